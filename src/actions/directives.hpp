@@ -1,0 +1,229 @@
+// Directives: unary parsers that put parse state into a defined state
+// before their subject runs and restore it afterwards, on a match and on a
+// failure alike. Usage: rs[subject], pdl[subject], lookahead[subject], ...
+#ifndef TARSK_ACTIONS_DIRECTIVES_HPP
+#define TARSK_ACTIONS_DIRECTIVES_HPP
+
+#include "actions/state.hpp"
+#include "grammar/rule.hpp"
+
+namespace tarsk {
+namespace directive {
+
+template <typename SubjectT, typename PolicyT>
+struct directive_parser
+    : sc::unary<SubjectT, sc::parser<directive_parser<SubjectT, PolicyT> > > {
+    typedef directive_parser self_t;
+    typedef sc::unary<SubjectT, sc::parser<self_t> > base_t;
+    template <typename ScannerT>
+    struct result {
+        typedef match_t type;
+    };
+
+    explicit directive_parser(SubjectT const& s) : base_t(s) {}
+
+    match_t parse(scanner_t const& scan) const { return PolicyT::run(this->subject(), scan); }
+};
+
+template <typename PolicyT>
+struct directive_gen {
+    template <typename ParserT>
+    directive_parser<ParserT, PolicyT> operator[](sc::parser<ParserT> const& p) const
+    {
+        return directive_parser<ParserT, PolicyT>(p.derived());
+    }
+};
+
+namespace detail {
+
+template <typename T>
+void restore(T& var, std::vector<T>& saved)
+{
+    if (saved.empty()) return;
+    if (&saved.back() != &var) var = saved.back();
+    saved.pop_back();
+}
+
+// Restore the scope chain.
+struct rs_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        var::savedScopes.push_back(var::scopes);
+        match_t m = s.parse(scan);
+        restore(var::scopes, var::savedScopes);
+        return m;
+    }
+};
+
+// Restore the collected declaration types.
+struct rt_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        var::savedDeclTypes.push_back(var::declTypes);
+        match_t m = s.parse(scan);
+        restore(var::declTypes, var::savedDeclTypes);
+        return m;
+    }
+};
+
+// Clear the declaration types for the subject, then restore them.
+struct ct_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        var::savedDeclTypes.push_back(var::declTypes);
+        var::declTypes.clear();
+        match_t m = s.parse(scan);
+        restore(var::declTypes, var::savedDeclTypes);
+        return m;
+    }
+};
+
+// Clear the decl-specifiers for the subject, then restore them.
+struct tdc_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        var::savedDeclSpecifiers.push_back(var::declSpecifiers);
+        var::declSpecifiers.clear();
+        match_t m = s.parse(scan);
+        restore(var::declSpecifiers, var::savedDeclSpecifiers);
+        return m;
+    }
+};
+
+// Clear the pending template parameters for the subject, then restore them.
+struct pdt_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        var::savedTemplatePrms.push_back(var::templatePrms);
+        var::templatePrms.clear();
+        match_t m = s.parse(scan);
+        restore(var::templatePrms, var::savedTemplatePrms);
+        return m;
+    }
+};
+
+// Clear both parameter maps for the subject, then restore them.
+struct pdf_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        var::savedPrmPositions.push_back(var::prmPositions);
+        var::savedPrmVars.push_back(var::prmVars);
+        var::prmPositions.clear();
+        var::prmVars.clear();
+        match_t m = s.parse(scan);
+        restore(var::prmPositions, var::savedPrmPositions);
+        restore(var::prmVars, var::savedPrmVars);
+        return m;
+    }
+};
+
+// Open a new parameter-list level.
+struct pdl_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        ++var::prmDepth;
+        std::size_t level = static_cast<std::size_t>(var::prmDepth);
+        if (var::prmCounts.capacity() < level + 1)
+            var::prmCounts.reserve(var::prmCounts.size() + 5);
+        if (var::prmCounts.size() < level + 1)
+            var::prmCounts.push_back(0);
+        else
+            var::prmCounts[level] = 0;
+        match_t m = s.parse(scan);
+        --var::prmDepth;
+        return m;
+    }
+};
+
+// Count name lengths from zero for the subject.
+struct sss_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        int saved = var::nameLength;
+        var::nameLength = 0;
+        match_t m = s.parse(scan);
+        var::nameLength = saved;
+        return m;
+    }
+};
+
+// Drop the using-directives the subject added.
+struct ud_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        std::size_t count = var::usingScopes.size();
+        match_t m = s.parse(scan);
+        while (var::usingScopes.size() > count) var::usingScopes.pop_back();
+        return m;
+    }
+};
+
+// Run the subject with the scope chain of the enclosing context: the chain
+// as it was when the next-to-innermost active rs began. With a single saved
+// chain there is no enclosing context and the subject runs with an empty one.
+struct lrs_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        if (var::savedScopes.empty()) {
+            match_t m = s.parse(scan);
+            var::savedScopes.clear();
+            return m;
+        }
+        item_list current(var::scopes);
+        item_list innermost(var::savedScopes.back());
+        var::savedScopes.pop_back();
+        if (var::savedScopes.empty())
+            var::scopes.clear();
+        else
+            var::scopes = var::savedScopes.back();
+        match_t m = s.parse(scan);
+        var::savedScopes.push_back(innermost);
+        var::scopes = current;
+        return m;
+    }
+};
+
+// Match when the subject matches here, consuming nothing; quiet actions do
+// nothing meanwhile.
+struct lookahead_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        tarsk_iterator save(scan.first);
+        ++var::lookaheadDepth;
+        match_t m = s.parse(scan);
+        scan.first = save;
+        --var::lookaheadDepth;
+        if (m) return scan.create_match(0, sc::nil_t(), save, save);
+        return scan.no_match();
+    }
+};
+
+}  // namespace detail
+
+extern directive_gen<detail::rs_policy> const rs;
+extern directive_gen<detail::rt_policy> const rt;
+extern directive_gen<detail::ct_policy> const ct;
+extern directive_gen<detail::tdc_policy> const tdc;
+extern directive_gen<detail::pdt_policy> const pdt;
+extern directive_gen<detail::pdf_policy> const pdf;
+extern directive_gen<detail::pdl_policy> const pdl;
+extern directive_gen<detail::sss_policy> const sss;
+extern directive_gen<detail::ud_policy> const ud;
+extern directive_gen<detail::lrs_policy> const lrs;
+extern directive_gen<detail::lookahead_policy> const lookahead;
+
+}  // namespace directive
+}  // namespace tarsk
+
+#endif

@@ -1,0 +1,44 @@
+// tarsk <cpp file>: checks one C++ translation unit.
+#include "driver/run.hpp"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+struct run_arguments {
+    int argc;
+    char const* const* argv;
+    int result;
+};
+
+void* runThread(void* p)
+{
+    run_arguments* args = static_cast<run_arguments*>(p);
+    args->result = tarsk::runChecker(args->argc, args->argv, std::cout, std::cerr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The recursive-descent parse runs on a thread with a large stack so that
+    // deeply nested sources end through the nesting limit, not a crash.
+    run_arguments args = {argc, argv, 0};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, static_cast<size_t>(1) << 30);
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, &runThread, &args) != 0) {
+        runThread(&args);
+    } else {
+        pthread_join(thread, 0);
+    }
+    pthread_attr_destroy(&attr);
+    std::cout.flush();
+    std::cerr.flush();
+    return args.result;
+}

@@ -1,0 +1,2 @@
+#include "driver/report.hpp"
+void reportSymbols(){}

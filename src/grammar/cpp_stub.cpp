@@ -1,0 +1,2 @@
+#include "grammar/cpp.hpp"
+namespace tarsk { cpp const cppGrammar = cpp(); }

@@ -1,0 +1,55 @@
+#include "grammar/rule.hpp"
+
+#include <stdexcept>
+
+namespace tarsk {
+
+unsigned long ruleDepthLimit = 200000;
+
+namespace {
+
+unsigned long ruleDepth = 0;
+
+struct rule_reference : sc::parser<rule_reference> {
+    typedef rule_reference self_t;
+    typedef rule_reference embed_t;
+    explicit rule_reference(rule const& r_) : r(&r_) {}
+    match_t parse(scanner_t const& scan) const { return r->parse(scan); }
+    rule const* r;
+};
+
+struct depth_guard {
+    depth_guard()
+    {
+        if (++ruleDepth > ruleDepthLimit) {
+            ruleDepth = 0;
+            throw std::runtime_error("nesting too deep: the source nests constructs beyond "
+                                     "what the parser can follow");
+        }
+    }
+    ~depth_guard() { if (ruleDepth) --ruleDepth; }
+};
+
+}  // namespace
+
+rule& rule::operator=(rule const& other)
+{
+    if (&other == this) return *this;
+    rhs.reset(new detail::concrete_parser<rule_reference>(rule_reference(other)));
+    memoFlag = other.memoFlag;
+    return *this;
+}
+
+match_t rule::parse(scanner_t const& scan) const
+{
+    if (!memo) memo.reset(new detail::failure_memo);
+    if (memoFlag && memo->holds(scan.first)) return scan.no_match();
+    if (!rhs) return scan.no_match();
+    depth_guard guard;
+    tarsk_iterator save(scan.first);
+    match_t m = rhs->parse(scan);
+    if (!m) memo->record(save);
+    return m;
+}
+
+}  // namespace tarsk

@@ -1,0 +1,52 @@
+// Keys of declarations and lookups formed from the scope chain.
+#ifndef TARSK_SYMBOLS_NAMES_HPP
+#define TARSK_SYMBOLS_NAMES_HPP
+
+#include "actions/state.hpp"
+#include "symbols/symbol_table.hpp"
+
+#include <string>
+#include <vector>
+
+// Key of a name declared in or seen from the current scope; with no name
+// (a null pointer), the key of the innermost scope.
+std::string qualifyName(char const* name = 0);
+inline std::string qualifyName(std::string const& name) { return qualifyName(name.c_str()); }
+
+// The innermost entry's name with its const qualifiers; "" for an empty list.
+std::string scopePrefix(item_list const& scopes);
+
+// The last two identifiers of the text are equal (::A::A).
+bool isConstructorScope(std::string const& text);
+
+// Appends the const tokens of the list; yields the number of characters appended.
+std::size_t appendConst(std::string& text, token_list const& tokens);
+std::size_t appendConst(std::string& text, std::vector<tarsk::token> const& tokens);
+
+// "%03d" counters 0..n-1 and last, joined by ".".
+std::string prmPath(std::vector<int> const& counts, int n, int last);
+
+// Position of the entry that encloses the key, or end.
+table_iterator enclosingEntry(std::string const& key);
+
+// Lookup candidates for a key seen from the current scope: outermost scope
+// first, inwards to the full key, then one per using-directive; next()
+// yields "" when exhausted.
+class candidateNames {
+public:
+    // relativeLength == std::string::npos stands for var::nameLength.
+    candidateNames(std::string const& key, std::size_t relativeLength);
+    std::string const& next();
+    std::string const& current() const { return candidate; }
+
+private:
+    std::string const& key;
+    std::string relative;
+    std::size_t r;
+    std::size_t s;
+    bool scopePhase;
+    std::size_t usingIndex;
+    std::string candidate;
+};
+
+#endif

@@ -1,0 +1,19 @@
+// The one process-wide symbol table: qualified key -> entry.
+#ifndef TARSK_SYMBOLS_SYMBOL_TABLE_HPP
+#define TARSK_SYMBOLS_SYMBOL_TABLE_HPP
+
+#include "symbols/symbol_item.hpp"
+#include "symbols/tst_avl.hpp"
+
+#include <string>
+
+typedef tst_avl::tst<std::string, item_ptr> symbol_table_type;
+typedef symbol_table_type::iterator table_iterator;
+
+extern symbol_table_type symbol_table;
+
+// Shorthands over symbol_table.
+item_ptr findEntry(std::string const& key);    // empty when absent
+void storeEntry(item_ptr const& e);             // symbol_table[e->name] = e
+
+#endif

@@ -1,0 +1,31 @@
+// Built-in types and type texts.
+#ifndef TARSK_SYMBOLS_TYPES_HPP
+#define TARSK_SYMBOLS_TYPES_HPP
+
+#include "actions/state.hpp"
+#include "symbols/symbol_table.hpp"
+#include "tokens/iterator.hpp"
+
+#include <string>
+
+// Enters the 29 built-in type entries (replacing what is stored under them).
+void enterBuiltinTypes();
+
+bool isBuiltinTypeName(std::string const& text);
+
+// Text of the type specifiers from first to last; first moves to the last
+// type word consumed; the const/&/* tokens go to qualifiers; length is the
+// text's length before qualification.
+std::string typeSpecifierText(tarsk::tarsk_iterator& first, tarsk::tarsk_iterator const& last,
+                              token_list& qualifiers, std::size_t& length);
+
+table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position);
+table_iterator findTemplateInstance(std::string const& key, tarsk::tarsk_iterator const& position);
+void resolveTypedef(table_iterator& position);
+
+// "<T,U>(...)" text of the declarator being parsed.
+void signatureText(std::string& text, entry_list& entries, token_list& tokens);
+
+item_ptr declareFunctionPointer(std::string const& name, tarsk::tarsk_iterator const& position);
+
+#endif

@@ -1,0 +1,65 @@
+// Annotations semantic actions leave on tokens for later visits.
+#ifndef TARSK_TOKENS_ANNOTATION_HPP
+#define TARSK_TOKENS_ANNOTATION_HPP
+
+#include "tokens/token.hpp"
+
+#include <boost/shared_ptr.hpp>
+#include <string>
+
+class symbolItem;
+
+namespace tarsk {
+
+class token_annotation {
+public:
+    virtual ~token_annotation() {}
+    virtual int kind() const = 0;
+};
+
+class identifier_annotation : public token_annotation {
+public:
+    identifier_annotation(boost::shared_ptr<symbolItem> const& item_, int category_)
+        : item(item_), category(category_) {}
+    int kind() const override { return 1; }
+
+    boost::shared_ptr<symbolItem> item;
+    int category;
+};
+
+class parameter_annotation : public identifier_annotation {
+public:
+    parameter_annotation(boost::shared_ptr<symbolItem> const& item_, int category_,
+                         int depth_, std::string const& path_)
+        : identifier_annotation(item_, category_), depth(depth_), path(path_) {}
+    int kind() const override { return 2; }
+
+    int depth;
+    std::string path;
+};
+
+class parenthesis_annotation : public token_annotation {
+public:
+    explicit parenthesis_annotation(int depth_) : depth(depth_) {}
+    int kind() const override { return 3; }
+
+    int depth;
+};
+
+typedef boost::shared_ptr<token_annotation> annotation_ptr;
+
+// Run-time typed readers: empty when the token carries no annotation of
+// that class (a parameter annotation is also an identifier annotation).
+identifier_annotation* identifierAnnotation(token const& t);
+parameter_annotation* parameterAnnotation(token const& t);
+parenthesis_annotation* parenthesisAnnotation(token const& t);
+
+// The parameter-list level a token was annotated with; -1 without a
+// parameter or parenthesis annotation.
+int annotationDepth(token const& t);
+
+void annotate(token& t, annotation_ptr const& a);
+
+}  // namespace tarsk
+
+#endif

@@ -1,0 +1,85 @@
+// Wave's templates instantiated for the tarsk token type, and the pragma
+// handler that survives an empty pragma.
+#include "tokens/context.hpp"
+
+#include <boost/wave/cpplexer/re2clex/cpp_re2c_lexer.hpp>
+#include <boost/wave/grammars/cpp_grammar.hpp>
+#include <boost/wave/grammars/cpp_expression_grammar.hpp>
+#include <boost/wave/grammars/cpp_intlit_grammar.hpp>
+#include <boost/wave/grammars/cpp_chlit_grammar.hpp>
+#include <boost/wave/grammars/cpp_defined_grammar.hpp>
+#include <boost/wave/grammars/cpp_has_include_grammar.hpp>
+#include <boost/wave/grammars/cpp_predef_macros_grammar.hpp>
+
+template struct boost::wave::cpplexer::new_lexer_gen<std::string::iterator, tarsk::position_type,
+                                                     tarsk::token>;
+template struct boost::wave::cpplexer::new_lexer_gen<std::string::const_iterator,
+                                                     tarsk::position_type, tarsk::token>;
+template struct boost::wave::grammars::cpp_grammar_gen<tarsk::lex_iterator_type,
+                                                       tarsk::context_type::token_sequence_type>;
+template struct boost::wave::grammars::expression_grammar_gen<tarsk::token>;
+template struct boost::wave::grammars::intlit_grammar_gen<tarsk::token>;
+template struct boost::wave::grammars::chlit_grammar_gen<int, tarsk::token>;
+template struct boost::wave::grammars::chlit_grammar_gen<unsigned int, tarsk::token>;
+template struct boost::wave::grammars::defined_grammar_gen<tarsk::lex_iterator_type>;
+template struct boost::wave::grammars::has_include_grammar_gen<tarsk::lex_iterator_type>;
+template struct boost::wave::grammars::predefined_macros_grammar_gen<tarsk::lex_iterator_type>;
+
+namespace boost { namespace wave { namespace impl {
+
+template <>
+bool pp_iterator_functor<tarsk::context_type>::on_pragma(
+    parse_tree_type::const_iterator const& begin, parse_tree_type::const_iterator const& end)
+{
+    token_sequence_type expanded;
+    get_token_value<result_type, parse_node_type> get_value;
+
+    typedef ref_transform_iterator_generator<get_token_value<result_type, parse_node_type>,
+                                             parse_tree_type::const_iterator>::type
+        const_tree_iterator_t;
+
+    const_tree_iterator_t first = make_ref_transform_iterator(begin, get_value);
+    const_tree_iterator_t last = make_ref_transform_iterator(end, get_value);
+
+    expanded.push_back(result_type(T_PP_PRAGMA, "#pragma", act_token.get_position()));
+    expanded.push_back(result_type(T_SPACE, " ", act_token.get_position()));
+
+    if (first != last) {
+        while (++first != last && IS_CATEGORY(*first, WhiteSpaceTokenType))
+            expanded.push_back(*first);
+    }
+
+    if (first != last) {
+        if (T_IDENTIFIER == token_id(*first) && boost::wave::need_c99(ctx.get_language()) &&
+            (*first).get_value() == "STDC") {
+            std::copy(first, last, std::inserter(expanded, expanded.end()));
+        } else {
+#if BOOST_WAVE_PREPROCESS_PRAGMA_BODY != 0
+            token_sequence_type toexpand;
+            std::copy(first, last, std::inserter(toexpand, toexpand.end()));
+            token_sequence_type::iterator begin2 = toexpand.begin();
+            ctx.expand_whole_tokensequence(begin2, toexpand.end(), expanded, false, false);
+#else
+            std::copy(first, last, std::inserter(expanded, expanded.end()));
+#endif
+        }
+    }
+    expanded.push_back(result_type(T_NEWLINE, "\n", act_token.get_position()));
+
+    token_sequence_type pending;
+    if (interpret_pragma(expanded, pending)) {
+        if (!pending.empty())
+            pending_queue.splice(pending_queue.begin(), pending);
+        return true;
+    }
+
+#if BOOST_WAVE_EMIT_PRAGMA_DIRECTIVES != 0
+    if (boost::wave::need_emit_pragma_directives(ctx.get_language())) {
+        pending_queue.splice(pending_queue.begin(), expanded);
+        return false;
+    }
+#endif
+    return true;
+}
+
+}}}  // namespace boost::wave::impl

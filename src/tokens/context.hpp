@@ -1,0 +1,61 @@
+// The preprocessing context: Boost.Wave over a source string, producing
+// tarsk tokens with the default input policy and whitespace-eating hooks.
+#ifndef TARSK_TOKENS_CONTEXT_HPP
+#define TARSK_TOKENS_CONTEXT_HPP
+
+#include "tokens/token.hpp"
+
+#include <boost/wave.hpp>
+#include <boost/wave/cpplexer/cpp_lex_iterator.hpp>
+#include <boost/wave/preprocessing_hooks.hpp>
+#include <boost/wave/whitespace_handling.hpp>
+#include <boost/filesystem.hpp>
+
+#include <string>
+
+namespace tarsk {
+
+typedef boost::wave::cpplexer::lex_iterator<token> lex_iterator_type;
+
+// The default whitespace-eating hooks, except that an include which names a
+// directory is reported as a file that cannot be found instead of being
+// opened (which Wave does not survive).
+class preprocess_hooks : public boost::wave::context_policies::eat_whitespace<token> {
+    typedef boost::wave::context_policies::eat_whitespace<token> base_type;
+
+public:
+    template <typename ContextT>
+    bool locate_include_file(ContextT& ctx, std::string& file_path, bool is_system,
+                             char const* current_name, std::string& dir_path,
+                             std::string& native_name)
+    {
+        if (!base_type::locate_include_file(ctx, file_path, is_system, current_name,
+                                            dir_path, native_name))
+            return false;
+        boost::system::error_code ec;
+        if (boost::filesystem::is_directory(boost::filesystem::path(native_name), ec))
+            return false;
+        return true;
+    }
+};
+
+typedef boost::wave::context<std::string::iterator, lex_iterator_type,
+                             boost::wave::iteration_context_policies::load_file_to_string,
+                             preprocess_hooks>
+    context_type;
+
+typedef context_type::iterator_type pp_iterator_type;
+
+}  // namespace tarsk
+
+namespace boost { namespace wave { namespace impl {
+
+// An empty #pragma (nothing after the keyword on its line) is handled like a
+// pragma with an empty body; Wave's own handler reads past the empty range.
+template <>
+bool pp_iterator_functor<tarsk::context_type>::on_pragma(
+    parse_tree_type::const_iterator const& begin, parse_tree_type::const_iterator const& end);
+
+}}}  // namespace boost::wave::impl
+
+#endif
