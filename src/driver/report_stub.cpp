@@ -1,2 +1,5 @@
+// Temporary stand-in until the symbol report lands.
 #include "driver/report.hpp"
-void reportSymbols(){}
+#include <iostream>
+void reportSymbols() { reportSymbols(std::cerr); }
+void reportSymbols(std::ostream&) {}

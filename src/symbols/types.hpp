@@ -23,9 +23,4 @@ table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& pos
 table_iterator findTemplateInstance(std::string const& key, tarsk::tarsk_iterator const& position);
 void resolveTypedef(table_iterator& position);
 
-// "<T,U>(...)" text of the declarator being parsed.
-void signatureText(std::string& text, entry_list& entries, token_list& tokens);
-
-item_ptr declareFunctionPointer(std::string const& name, tarsk::tarsk_iterator const& position);
-
 #endif

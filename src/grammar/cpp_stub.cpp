@@ -1,2 +1,0 @@
-#include "grammar/cpp.hpp"
-namespace tarsk { cpp const cppGrammar = cpp(); }

@@ -1,0 +1,3 @@
+#if FLAG != 1
+#error FLAG is not 1
+#endif

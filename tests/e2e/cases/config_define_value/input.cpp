@@ -1,0 +1,3 @@
+#if VALUE != 3
+#error VALUE is not 3
+#endif

@@ -1,0 +1,4 @@
+#include "inc.h"
+#if FROM_INC != 1
+#error inc.h not read
+#endif

@@ -1,0 +1,3 @@
+#include <s.h>
+#include "u.h"
+#include <u.h>

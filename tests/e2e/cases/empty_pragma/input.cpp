@@ -1,0 +1,4 @@
+#pragma
+#include "p.h"
+#pragma 
+#pragma once

@@ -1,0 +1,2 @@
+/* before */
+#error hello world
