@@ -182,7 +182,7 @@ struct cpp_rules {
 
     // operator and conversion functions; constructor initialisers
     rule operator_function_id;
-    rule operator;
+    rule operator_;  // "operator"
     rule conversion_function_id;
     rule conversion_type_id;
     rule conversion_declarator;

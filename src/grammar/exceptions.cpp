@@ -1,6 +1,5 @@
 // Exception handling: try blocks, function try blocks, handlers, throw expressions, exception specifications.
 #include "grammar/cpp.hpp"
-#include "actions/actions.hpp"
 #include "actions/directives.hpp"
 
 namespace tarsk {

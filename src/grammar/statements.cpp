@@ -1,6 +1,5 @@
 // Statements: labelled, expression, compound, selection, iteration, jump and declaration statements.
 #include "grammar/cpp.hpp"
-#include "actions/actions.hpp"
 #include "actions/directives.hpp"
 
 namespace tarsk {

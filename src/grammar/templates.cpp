@@ -1,0 +1,83 @@
+// Templates: template declarations, explicit specialisations, template parameters, template-ids and arguments.
+#include "grammar/cpp.hpp"
+#include "actions/actions.hpp"
+#include "actions/directives.hpp"
+
+namespace tarsk {
+
+void defineTemplates(cpp_rules& r)
+{
+    using namespace tarsk::token_rules;
+    using namespace tarsk::directive;
+
+    // The parameters stay pending while the declaration is read.
+    r.template_declaration
+        =   !T_EXPORT
+        >>  pdt
+            [
+                T_TEMPLATE
+            >>  T_LESS
+            >>  r.template_parameter_list
+            >>  T_GREATER
+            >>  r.declaration
+            ]
+        ;
+
+    r.explicit_specialization
+        =   T_TEMPLATE >> T_LESS >> T_GREATER >> r.declaration
+        ;
+
+    r.template_parameter_list
+        =   r.template_parameter >> r.template_parameter_list_tail
+        ;
+
+    r.template_parameter_list_tail
+        =   T_COMMA >> r.template_parameter >> r.template_parameter_list_tail
+        |   matchAlways
+        ;
+
+    r.template_parameter
+        =   r.type_parameter
+        |   r.parameter_declaration
+        ;
+
+    // A template template parameter keeps its own parameters apart; its
+    // name is not declared.
+    r.type_parameter
+        =   T_CLASS
+        >>  !(plain_identifier[&addTemplatePrm])
+        >>  !(T_ASSIGN >> sss[r.type_id])
+        |   T_TYPENAME
+        >>  !(plain_identifier[&addTemplatePrm])
+        >>  !(T_ASSIGN >> sss[r.type_id])
+        |   T_TEMPLATE
+        >>  T_LESS
+        >>  pdt[r.template_parameter_list]
+        >>  T_GREATER
+        >>  T_CLASS
+        >>  !plain_identifier
+        ;
+
+    r.template_id
+        =   r.template_name >> T_LESS >> !r.template_argument_list >> T_GREATER
+        ;
+
+    r.template_name = template_name_identifier;
+
+    r.template_argument_list
+        =   r.template_argument >> r.template_argument_list_tail
+        ;
+
+    r.template_argument_list_tail
+        =   T_COMMA >> r.template_argument >> r.template_argument_list_tail
+        |   matchAlways
+        ;
+
+    r.template_argument
+        =   r.assignment_expression
+        |   sss[r.type_id]
+        |   r.template_name
+        ;
+}
+
+}  // namespace tarsk
