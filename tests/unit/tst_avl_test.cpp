@@ -1,0 +1,419 @@
+// Ternary search tree: random operations against std::map, structure after
+// splits, merges and rotations, segment widths and failure paths.
+#include "symbols/tst_avl.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+typedef boost::shared_ptr<int> value_ptr;
+typedef tst_avl::tst<std::string, value_ptr> table;
+typedef table::node_type node;
+
+struct signed_less {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return static_cast<signed char>(x) < static_cast<signed char>(y);
+        });
+    }
+};
+typedef std::map<std::string, value_ptr, signed_less> oracle;
+
+std::vector<std::string> keys_of(const table& t) {
+    std::vector<std::string> keys;
+    for (table::iterator it = t.begin(); it != t.end(); ++it) keys.push_back(*it->first);
+    return keys;
+}
+
+// One sibling tree as <low|node|high>, a node as its segment, "=v" for a
+// value (empty pointers as "=_"), "{...}" for its continuations.
+std::string dump(const node* n) {
+    if (!n) return "";
+    std::string s = n->segment_string();
+    if (n->value) s += "=" + (*n->value ? std::to_string(**n->value) : std::string("_"));
+    if (n->equal) s += "{" + dump(n->equal) + "}";
+    if (n->low || n->high) s = "<" + dump(n->low) + "|" + s + "|" + dump(n->high) + ">";
+    return s;
+}
+
+// "+k" inserts k with the operation's index as value, "-k" erases k.
+void run(table& t, const std::vector<std::string>& ops) {
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        std::string key = ops[i].substr(1);
+        if (ops[i][0] == '+')
+            t.insert(std::make_pair(key, boost::make_shared<int>(static_cast<int>(i))));
+        else
+            t.erase(key);
+        ASSERT_EQ("", t.check_invariants()) << "after " << ops[i];
+    }
+}
+
+struct shape_case {
+    const char* name;
+    std::vector<std::string> ops;
+    std::string tree;
+    std::vector<std::string> keys;
+};
+
+TEST(TstAvl, ShapesAfterSplitsMergesAndRotations) {
+    const shape_case cases[] = {
+        {"split on a differing character", {"+abc", "+abd"}, "ab{<|c=0|d=1>}", {"abc", "abd"}},
+        {"split where the key ends", {"+abc", "+ab"}, "ab=1{c=0}", {"ab", "abc"}},
+        {"erase an extension", {"+ab", "+abc", "-abc"}, "ab=0", {"ab"}},
+        {"no merge under the top", {"+ab", "+abc", "-ab"}, "ab{c=1}", {"abc"}},
+        {"merge into valueless parent", {"+x", "+xyz", "+xyzw", "-x", "-xyzw"}, "xyz=1", {"xyz"}},
+        {"merge after sibling removal", {"+k", "+kxab", "+kxac", "-k", "-kxab"}, "kxa{c=2}", {"kxac"}},
+        {"no merge into valued parent", {"+q", "+qab", "+qac", "-qab"}, "q=0{a{c=2}}", {"q", "qac"}},
+        {"left rotation", {"+1", "+2", "+3"}, "<1=0|2=1|3=2>", {"1", "2", "3"}},
+        {"right rotation", {"+3", "+2", "+1"}, "<1=2|2=1|3=0>", {"1", "2", "3"}},
+        {"low-high rotation", {"+3", "+1", "+2"}, "<1=1|2=2|3=0>", {"1", "2", "3"}},
+        {"high-low rotation", {"+1", "+3", "+2"}, "<1=0|2=2|3=1>", {"1", "2", "3"}},
+        {"rotation inside a continuation", {"+za", "+zb", "+zc"}, "z{<a=0|b=1|c=2>}", {"za", "zb", "zc"}},
+        {"erase rebalances", {"+2", "+1", "+3", "+4", "-1"}, "<2=0|3=2|4=3>", {"2", "3", "4"}},
+        {"erase with two children", {"+2", "+1", "+3", "-2"}, "<1=1|3=2|>", {"1", "3"}},
+        {"erase everything", {"+ab", "+abc", "+abd", "-abc", "-ab", "-abd"}, "", {}},
+    };
+    for (const shape_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table t;
+        run(t, c.ops);
+        EXPECT_EQ(c.tree, dump(t.root()));
+        EXPECT_EQ(c.keys, keys_of(t));
+        EXPECT_EQ(c.keys.size(), t.size());
+    }
+}
+
+TEST(TstAvl, SignedCharacterOrder) {
+    table t;
+    run(t, {"+a", "+\x80", "+\x01", "+\xff", "+a\x90", "+a\x10", "+"});
+    std::vector<std::string> expected = {"\x80", "\xff", "\x01", "a", "a\x90", "a\x10"};
+    EXPECT_EQ(expected, keys_of(t));
+}
+
+TEST(TstAvl, InsertKeepsExistingValueAndIndexingCreatesEmptyOne) {
+    table t;
+    value_ptr first = boost::make_shared<int>(1);
+    std::pair<table::iterator, bool> r = t.insert(std::make_pair(std::string("::a"), first));
+    EXPECT_TRUE(r.second);
+    EXPECT_EQ("::a", r.first.key());
+
+    r = t.insert(std::make_pair(std::string("::a"), boost::make_shared<int>(2)));
+    EXPECT_FALSE(r.second);
+    EXPECT_EQ(first, *r.first->second);
+    EXPECT_EQ(first, t["::a"]);
+
+    EXPECT_FALSE(t["::a$b"]);
+    EXPECT_EQ(2u, t.size());
+    EXPECT_EQ((std::vector<std::string>{"::a", "::a$b"}), keys_of(t));
+    table::iterator b = t.find("::a$b");
+    ASSERT_NE(t.end(), b);
+    EXPECT_FALSE(*b->second);
+
+    value_ptr replacement = boost::make_shared<int>(3);
+    t["::a"] = replacement;
+    EXPECT_EQ(replacement, t.find("::a").value());
+    EXPECT_EQ("", t.check_invariants());
+}
+
+TEST(TstAvl, EmptyKeyIsNeverStored) {
+    table t;
+    std::pair<table::iterator, bool> r = t.insert(std::make_pair(std::string(), boost::make_shared<int>(1)));
+    EXPECT_FALSE(r.second);
+    EXPECT_EQ(t.end(), r.first);
+    t[""] = boost::make_shared<int>(2);
+    EXPECT_FALSE(t[""]);
+    EXPECT_EQ(0u, t.size());
+    EXPECT_EQ(t.end(), t.find(""));
+    EXPECT_EQ(t.end(), t.begin());
+}
+
+struct prefix_case {
+    std::vector<std::string> keys;
+    std::string prefix;
+    std::string expected;  // "" for end
+};
+
+TEST(TstAvl, FindPrefix) {
+    const prefix_case cases[] = {
+        {{"ab"}, "a", "ab"},
+        {{"ab"}, "ab", "ab"},
+        {{"ab"}, "abc", ""},
+        {{"ab"}, "b", ""},
+        {{"ab"}, "", ""},
+        {{}, "a", ""},
+        {{"abc", "abd"}, "a", "abc"},
+        {{"abc", "abd"}, "abd", "abd"},
+        {{"abc", "abd"}, "ac", ""},
+        {{"ab", "abc", "b"}, "ab", "ab"},
+        {{"x", "xyz", "xyzw"}, "xy", "xyz"},
+        {{"m", "ma", "mb", "n"}, "mb", "mb"},
+    };
+    for (const prefix_case& c : cases) {
+        table t;
+        for (const std::string& k : c.keys) t[k] = boost::make_shared<int>(0);
+        table::iterator it = t.find_prefix(c.prefix);
+        SCOPED_TRACE("prefix '" + c.prefix + "'");
+        if (c.expected.empty()) {
+            EXPECT_EQ(t.end(), it);
+        } else {
+            ASSERT_NE(t.end(), it);
+            EXPECT_EQ(c.expected, *it->first);
+        }
+    }
+    table t;
+    t["ab"];
+    EXPECT_EQ(t.end(), t.find("a"));
+    EXPECT_NE(t.end(), t.find_prefix("a"));
+}
+
+TEST(TstAvl, EraseReturnsFollowingPositionAcrossMerge) {
+    table t;
+    run(t, {"+k", "+kb", "+ka", "-k"});
+    ASSERT_EQ("k{<a=2|b=1|>}", dump(t.root()));
+    // Removing ka leaves kb alone under the valueless k: the two are joined
+    // and the returned position is the joined node.
+    table::iterator next = t.erase(t.find("ka"));
+    EXPECT_EQ("", t.check_invariants());
+    EXPECT_EQ("kb=1", dump(t.root()));
+    ASSERT_NE(t.end(), next);
+    EXPECT_EQ("kb", *next->first);
+    EXPECT_EQ(1, **next->second);
+
+    EXPECT_EQ(t.end(), t.erase(t.end()));
+    EXPECT_EQ(0u, t.erase("nothing"));
+    EXPECT_EQ(0u, t.erase("k"));
+    EXPECT_EQ(1u, t.erase("kb"));
+    EXPECT_EQ(0u, t.size());
+    EXPECT_EQ(nullptr, t.root());
+}
+
+TEST(TstAvl, SegmentLengthFields) {
+    const struct {
+        std::size_t length;
+        unsigned code;
+    } cases[] = {{1, 0}, {2, 1}, {255, 1}, {256, 2}, {65534, 2}, {65535, 3}, {70000, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        std::string key(c.length, 'k');
+        key[c.length - 1] = '\xee';
+        table t;
+        t[key] = boost::make_shared<int>(7);
+        ASSERT_NE(nullptr, t.root());
+        EXPECT_EQ(c.code, t.root()->width());
+        EXPECT_EQ(c.length, t.root()->length());
+        EXPECT_EQ(key, t.begin().key());
+        EXPECT_EQ(7, *t.find(key).value());
+    }
+    // Splitting a long segment re-encodes both halves.
+    table t;
+    std::string a(70000, 'a'), b = a;
+    b[65534] = 'b';
+    t[a];
+    t[b];
+    EXPECT_EQ("", t.check_invariants());
+    EXPECT_EQ(2u, t.root()->width());
+    EXPECT_EQ(65534u, t.root()->length());
+    EXPECT_EQ((std::vector<std::string>{a, b}), keys_of(t));
+
+    EXPECT_EQ(3u, node::width_code(4294967294u));
+    try {
+        node::width_code(4294967295u);
+        FAIL() << "no exception";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ("Invalid argument value", e.what());
+    }
+}
+
+TEST(TstAvl, BalanceIsThreeBitTwosComplement) {
+    table t;
+    t["abc"];
+    node* n = t.root();
+    for (int b = -2; b <= 2; ++b) {
+        n->set_balance(b);
+        EXPECT_EQ(b, n->balance());
+        EXPECT_EQ(1u, n->width());
+        EXPECT_EQ(b & 7, n->flags & 7);
+    }
+    n->set_balance(0);
+}
+
+TEST(TstAvl, Failures) {
+    table t;
+    try {
+        *t.end();
+        FAIL() << "no exception";
+    } catch (const std::bad_exception& e) {
+        EXPECT_STREQ("bad exception", e.what());
+    }
+    EXPECT_THROW(t.find("zz")->first, std::bad_exception);
+    EXPECT_THROW(t.end().value(), std::bad_exception);
+
+    run(t, {"+ab", "+ac"});
+    ASSERT_EQ("a{<|b=0|c=1>}", dump(t.root()));
+    node* c = t.root()->equal->high;
+    c->parent = t.root();  // a does not hold c directly
+    table::iterator it = t.find("ac");
+    bool thrown = false;
+    try {
+        *it;
+    } catch (const std::exception& e) {
+        thrown = true;
+        EXPECT_TRUE(typeid(e) == typeid(std::exception));
+    }
+    EXPECT_TRUE(thrown);
+    c->parent = t.root()->equal;
+}
+
+TEST(TstAvl, IteratorCopiesOutliveTheOriginal) {
+    table t;
+    t["::ns::Class::method(int)$param"] = boost::make_shared<int>(5);
+    t["::ns::Class::member"] = boost::make_shared<int>(6);
+    table::iterator* original = new table::iterator(t.begin());
+    EXPECT_EQ("::ns::Class::member", *(*original)->first);
+    table::iterator copy = *original;
+    boost::shared_ptr<table::view_type> view = original->view();
+    delete original;
+    EXPECT_EQ("::ns::Class::member", *copy->first);
+    EXPECT_EQ(6, **view->second);
+    ++copy;
+    EXPECT_EQ("::ns::Class::method(int)$param", *copy->first);
+    EXPECT_EQ(5, **copy->second);
+    EXPECT_EQ(t.end(), ++copy);
+}
+
+TEST(TstAvl, ClearEmptiesAndTableIsReusable) {
+    table t;
+    for (int i = 0; i < 500; ++i) t["::ns" + std::to_string(i % 7) + "::C" + std::to_string(i)];
+    EXPECT_EQ(500u, t.size());
+    t.clear();
+    EXPECT_EQ(0u, t.size());
+    EXPECT_EQ(nullptr, t.root());
+    EXPECT_EQ(t.end(), t.begin());
+    EXPECT_EQ("", t.check_invariants());
+    t["again"];
+    EXPECT_EQ((std::vector<std::string>{"again"}), keys_of(t));
+}
+
+// Random keys over a small alphabet with high bytes, mostly derived from
+// stored keys so that prefixes are shared, now and then long segments.
+class key_source {
+public:
+    explicit key_source(unsigned seed) : rng(seed) {}
+
+    std::string next(const oracle& stored) {
+        static const char alphabet[] = {'a', 'b', 'c', ':', '$', 'z', '\x01', '\x7f', '\x80', '\xff'};
+        std::string key;
+        if (!stored.empty() && pick(10) < 6) {
+            oracle::const_iterator it = stored.begin();
+            std::advance(it, pick(static_cast<unsigned>(stored.size())));
+            key = it->first.substr(0, pick(static_cast<unsigned>(it->first.size()) + 1));
+        }
+        unsigned roll = pick(1000);
+        std::size_t extra = roll < 2 ? 65535 + pick(3) : roll < 40 ? 250 + pick(20) : pick(4);
+        for (std::size_t i = 0; i < extra; ++i) key += alphabet[pick(sizeof alphabet)];
+        return key;
+    }
+
+    unsigned pick(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(rng); }
+
+private:
+    std::mt19937 rng;
+};
+
+void expect_same(const table& t, const oracle& o) {
+    ASSERT_EQ("", t.check_invariants());
+    ASSERT_EQ(o.size(), t.size());
+    table::iterator it = t.begin();
+    for (oracle::const_iterator e = o.begin(); e != o.end(); ++e, ++it) {
+        ASSERT_NE(t.end(), it);
+        ASSERT_EQ(e->first, *it->first);
+        ASSERT_EQ(e->second, *it->second);
+    }
+    ASSERT_EQ(t.end(), it);
+}
+
+TEST(TstAvl, RandomOperationsMatchOrderedMap) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        key_source keys(seed);
+        table t;
+        oracle o;
+        int counter = 0;
+        for (int step = 0; step < 2500; ++step) {
+            std::string key = keys.next(o);
+            unsigned op = keys.pick(100);
+            bool present = o.count(key) != 0;
+            if (op < 35) {
+                value_ptr v = boost::make_shared<int>(++counter);
+                std::pair<table::iterator, bool> r = t.insert(std::make_pair(key, v));
+                if (key.empty()) {
+                    ASSERT_FALSE(r.second);
+                    ASSERT_EQ(t.end(), r.first);
+                } else {
+                    ASSERT_EQ(!present, r.second);
+                    ASSERT_EQ(key, r.first.key());
+                    o.insert(std::make_pair(key, v));
+                    ASSERT_EQ(o[key], r.first.value());
+                }
+            } else if (op < 50) {
+                value_ptr& ref = t[key];
+                if (!key.empty()) {
+                    ASSERT_EQ(o[key], ref);
+                    if (keys.pick(2)) ref = o[key] = boost::make_shared<int>(++counter);
+                }
+            } else if (op < 65) {
+                ASSERT_EQ(o.erase(key), t.erase(key));
+            } else if (op < 75) {
+                if (o.empty()) continue;
+                oracle::iterator victim = o.begin();
+                std::advance(victim, keys.pick(static_cast<unsigned>(o.size())));
+                table::iterator position = t.find(victim->first);
+                ASSERT_NE(t.end(), position);
+                oracle::iterator after = o.erase(victim);
+                table::iterator next = t.erase(position);
+                if (after == o.end()) {
+                    ASSERT_EQ(t.end(), next);
+                } else {
+                    ASSERT_NE(t.end(), next);
+                    ASSERT_EQ(after->first, *next->first);
+                }
+            } else if (op < 88) {
+                table::iterator it = t.find(key);
+                if (present) {
+                    ASSERT_NE(t.end(), it);
+                    ASSERT_EQ(key, *it->first);
+                    ASSERT_EQ(o[key], *it->second);
+                } else {
+                    ASSERT_EQ(t.end(), it);
+                }
+            } else if (op < 99) {
+                table::iterator it = t.find_prefix(key);
+                oracle::const_iterator lb = o.lower_bound(key);
+                bool hit = !key.empty() && lb != o.end() && lb->first.compare(0, key.size(), key) == 0;
+                if (hit) {
+                    ASSERT_NE(t.end(), it);
+                    ASSERT_EQ(lb->first, *it->first);
+                } else {
+                    ASSERT_EQ(t.end(), it);
+                }
+            } else {
+                t.clear();
+                o.clear();
+            }
+            expect_same(t, o);
+        }
+    }
+}
+
+}  // namespace
