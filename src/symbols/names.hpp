@@ -15,6 +15,9 @@ inline std::string qualifyName(std::string const& name) { return qualifyName(nam
 
 // The innermost entry's name with its const qualifiers; "" for an empty list.
 std::string scopePrefix(item_list const& scopes);
+// The same, onto text: an innermost entry of role keyword replaces text,
+// any other is appended to it.
+void appendScopePrefix(std::string& text, item_list const& scopes);
 
 // The last two identifiers of the text are equal (::A::A).
 bool isConstructorScope(std::string const& text);
@@ -31,7 +34,8 @@ table_iterator enclosingEntry(std::string const& key);
 
 // Lookup candidates for a key seen from the current scope: outermost scope
 // first, inwards to the full key, then one per using-directive; next()
-// yields "" when exhausted.
+// yields "" when exhausted. The key is held by reference and must outlive
+// the sequence.
 class candidateNames {
 public:
     // relativeLength == std::string::npos stands for var::nameLength.

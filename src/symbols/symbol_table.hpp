@@ -14,6 +14,10 @@ extern symbol_table_type symbol_table;
 
 // Shorthands over symbol_table.
 item_ptr findEntry(std::string const& key);    // empty when absent
-void storeEntry(item_ptr const& e);             // symbol_table[e->name] = e
+void storeEntry(item_ptr const& e);             // symbol_table[e->name] = e; nothing for an empty e
+
+// The entry at a position of symbol_table; empty at end and where the
+// stored pointer is empty.
+item_ptr tableEntry(table_iterator const& position);
 
 #endif

@@ -53,9 +53,10 @@ public:
 
     token& operator=(token const& rhs)
     {
-        if (rhs.data) ++rhs.data->refcnt;
+        detail::token_record* incoming = rhs.data;
+        if (incoming) ++incoming->refcnt;
         release();
-        data = rhs.data;
+        data = incoming;
         return *this;
     }
 

@@ -165,3 +165,12 @@ TEST(Annotations, KindsAndDepthReading)
 }
 
 }  // namespace
+
+TEST(Token, SelfAssignmentKeepsTheRecord)
+{
+    tarsk::token t(boost::wave::T_IDENTIFIER, "x", tarsk::position_type("f.cpp", 1, 1));
+    tarsk::token& same = t;
+    t = same;
+    EXPECT_EQ(std::string(t.get_value().c_str()), "x");
+    EXPECT_EQ(token_id(t), boost::wave::T_IDENTIFIER);
+}

@@ -70,7 +70,7 @@ TEST(Rule, UndefinedRuleNeverMatches)
     lexed_source src("a\n");
     rule r;
     EXPECT_FALSE(parseAt(r, src.first, src.last));
-    EXPECT_TRUE(r.memo_holds(src.first));
+    EXPECT_FALSE(r.memo_holds(src.first)) << "an undefined rule fails before anything is recorded";
 }
 
 TEST(Rule, RuleAssignmentReferencesAndTakesTheFlag)

@@ -1,0 +1,223 @@
+// Keys of declarations and lookups: qualified names, enclosing entries and
+// the candidate keys of a name seen from the current scope.
+#include "symbols/names.hpp"
+
+#include "symbols/types.hpp"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+bool isIdentifierChar(char c)
+{
+    unsigned char u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_';
+}
+
+bool isPunctuationChar(char c) { return c != '_' && std::ispunct(static_cast<unsigned char>(c)); }
+
+bool isSeparatorChar(char c) { return c == ':' || c == '$'; }
+
+bool endsWith(std::string const& text, char const* suffix)
+{
+    std::size_t n = std::char_traits<char>::length(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+template <class Tokens>
+std::size_t appendConstTokens(std::string& text, Tokens const& tokens)
+{
+    std::size_t before = text.size();
+    for (typename Tokens::const_iterator it = tokens.begin(); it != tokens.end(); ++it) {
+        if (it->id() != boost::wave::T_CONST) continue;
+        if (!text.empty() && isIdentifierChar(text[text.size() - 1])) text += ' ';
+        text.append(it->get_value().c_str(), it->get_value().size());
+    }
+    return text.size() - before;
+}
+
+// Index of the ")" that closes the "(" at open, or npos.
+std::size_t matchingClose(std::string const& text, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        else if (text[i] == ')' && --depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// A "(" that opens a parameter group, not a "(*)" or "(*const)" declarator.
+bool opensParameterGroup(std::string const& text, std::size_t i)
+{
+    return text.compare(i, 3, "(*)") != 0 && text.compare(i, 8, "(*const)") != 0;
+}
+
+// The next ":" or "$" at or after from, skipping parameter groups; npos when none.
+std::size_t nextSeparator(std::string const& text, std::size_t from)
+{
+    std::size_t i = from;
+    while (i < text.size()) {
+        char c = text[i];
+        if (isSeparatorChar(c)) return i;
+        if (c == '(' && opensParameterGroup(text, i)) {
+            std::size_t close = matchingClose(text, i);
+            if (close == std::string::npos) return std::string::npos;
+            i = close + 1;
+            continue;
+        }
+        ++i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+std::string qualifyName(char const* name)
+{
+    if (name) {
+        table_iterator it = symbol_table.find(name);
+        if (it != symbol_table.end()) {
+            item_ptr e = tableEntry(it);
+            if (e && e->role == role_keyword) return name;
+        }
+    }
+    std::string p = scopePrefix(var::scopes);
+    if (!name) return p;
+    item_ptr innermost = var::scopes.empty() ? item_ptr() : var::scopes.back();
+    if (isConstructorScope(p)) p += "$";
+    else if (innermost) p += scope_separator(*innermost);
+    else p += scope_separator(global_scope);
+    return p + name;
+}
+
+void appendScopePrefix(std::string& text, item_list const& scopes)
+{
+    if (scopes.empty() || !scopes.back()) return;
+    symbolItem const& e = *scopes.back();
+    if (e.role == role_keyword) text = e.name;
+    else text += e.name;
+    appendConst(text, e.declarator);
+}
+
+std::string scopePrefix(item_list const& scopes)
+{
+    std::string text;
+    appendScopePrefix(text, scopes);
+    return text;
+}
+
+bool isConstructorScope(std::string const& text)
+{
+    std::size_t end = text.size();
+    std::size_t i = end;
+    while (i > 0 && isIdentifierChar(text[i - 1])) --i;
+    std::string last = text.substr(i, end - i);
+    while (i > 0 && isPunctuationChar(text[i - 1])) --i;
+    if (i == 0) return false;
+    std::size_t previousEnd = i;
+    while (i > 0 && isIdentifierChar(text[i - 1])) --i;
+    return text.compare(i, previousEnd - i, last) == 0;
+}
+
+std::size_t appendConst(std::string& text, token_list const& tokens)
+{
+    return appendConstTokens(text, tokens);
+}
+
+std::size_t appendConst(std::string& text, std::vector<tarsk::token> const& tokens)
+{
+    return appendConstTokens(text, tokens);
+}
+
+std::string prmPath(std::vector<int> const& counts, int n, int last)
+{
+    std::string result;
+    char buffer[16];
+    for (int i = 0; i < n; ++i) {
+        // Levels the vector does not reach count as 0.
+        int value = static_cast<std::size_t>(i) < counts.size() ? counts[i] : 0;
+        std::snprintf(buffer, sizeof buffer, "%03d", value);
+        if (!result.empty()) result += '.';
+        result += buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%03d", last);
+    if (!result.empty()) result += '.';
+    return result + buffer;
+}
+
+table_iterator enclosingEntry(std::string const& key)
+{
+    if (key.empty()) return symbol_table.end();
+    // The search for the separator starts at the character before p.
+    std::size_t p = key.size() - 1;
+    if (key.size() >= 6 && endsWith(key, "const")) p = key.size() - 6;
+    if (key[p] == ')') {
+        int depth = 0;
+        std::size_t i = p + 1;
+        while (i > 0) {
+            --i;
+            if (key[i] == ')') ++depth;
+            else if (key[i] == '(' && --depth == 0) break;
+        }
+        if (depth != 0 || i == 0) return symbol_table.end();
+        p = i - 1;
+    }
+    std::size_t run = std::string::npos;
+    for (std::size_t i = p; i > 0; --i) {
+        if (isSeparatorChar(key[i - 1])) {
+            run = i - 1;
+            break;
+        }
+    }
+    if (run == std::string::npos) return symbol_table.end();
+    while (run > 0 && isSeparatorChar(key[run - 1])) --run;
+    return symbol_table.find(key.substr(0, run));
+}
+
+candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
+    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0)
+{
+    std::size_t length = relativeLength;
+    if (length == std::string::npos)
+        length = var::nameLength > 0 ? static_cast<std::size_t>(var::nameLength) : 0;
+    if (length != 0 && length <= key.size()) r = key.size() - length;
+    relative = key.substr(r);
+}
+
+std::string const& candidateNames::next()
+{
+    if (scopePhase) {
+        if (s == std::string::npos) {
+            scopePhase = false;
+        } else {
+            std::size_t w = 0;
+            if (s < key.size()) w = key[s] == ':' ? 2 : key[s] == '$' ? 1 : 0;
+            if (r < s + w) candidate = relative;
+            else candidate = key.substr(0, s + w) + relative;
+
+            std::size_t following = std::string::npos;
+            if (key.size() >= 2 && s + 2 < key.size()) {
+                std::size_t skip = key.compare(s, 2, "::") == 0 ? 2 : 1;
+                following = nextSeparator(key, s + skip);
+                if (following != std::string::npos && following > r) following = std::string::npos;
+            }
+            s = following;
+
+            if (!candidate.empty() && !isBuiltinTypeName(candidate) && candidate != "...") {
+                if (candidate[0] == '$') candidate.erase(0, 1);
+                if (!candidate.empty() && candidate[0] != ':') candidate.insert(0, "::");
+            }
+            return candidate;
+        }
+    }
+    while (usingIndex < var::usingScopes.size()) {
+        item_ptr scope = findEntry(var::usingScopes[usingIndex++]);
+        if (!scope) continue;
+        candidate = scope->name + scope_separator(*scope) + relative;
+        return candidate;
+    }
+    candidate.clear();
+    return candidate;
+}

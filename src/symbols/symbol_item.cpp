@@ -1,0 +1,210 @@
+// Symbol entries: construction, copying, display names and scope separators.
+#include "symbols/symbol_item.hpp"
+
+#include <cstring>
+#include <exception>
+#include <vector>
+
+char const* const role_texts[14] = {
+    "unknown",  "internal",   "keyword",    "member",      "method",
+    "enumerator", "enun_name", "parameter", "typedefname", "pointer to function",
+    "other",    "unknow",     "declared",   "defined"};
+
+symbolItem global_scope(256, 0);
+
+namespace {
+
+using namespace boost::wave;
+
+// Longest scope chain update_name accepts, the entry itself included.
+std::size_t const max_chain_length = 9999;
+
+char* copyText(char const* text, std::size_t length)
+{
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+bool isBuiltinTypeKeyword(token_id id)
+{
+    switch (id) {
+    case T_CHAR: case T_BOOL: case T_SHORT: case T_INT: case T_LONG: case T_SIGNED:
+    case T_UNSIGNED: case T_FLOAT: case T_DOUBLE: case T_VOID: case T_WCHART:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Classes, enumerations, namespaces and templates are followed by "::".
+bool isScopeCategory(int category) { return category >= CLASS_NAME && category <= TEMPLATE_NAME; }
+
+}  // namespace
+
+symbolItem::symbolItem(int tokenId, int tag_)
+    : token(static_cast<tarsk::token_id>(tokenId), tarsk::string_type(), tarsk::position_type()),
+      role(role_unknown),
+      state(state_declared),
+      name(0),
+      param_index(-1),
+      category(IDENTIFIER),
+      tag(tag_)
+{
+    update_name();
+}
+
+symbolItem::symbolItem(tarsk::token const& token_, int role_, int tag_)
+    : token(token_),
+      role(role_),
+      state(state_declared),
+      name(0),
+      param_index(-1),
+      category(IDENTIFIER),
+      tag(tag_)
+{
+    update_name();
+}
+
+symbolItem::symbolItem(symbolItem const& other)
+    : token(other.token),
+      role(other.role),
+      type(other.type),
+      scope(other.scope),
+      state(other.state),
+      name(0),
+      declarator(other.declarator),
+      parameters(other.parameters),
+      related(other.related),
+      param_index(other.param_index),
+      category(other.category),
+      tag(other.tag)
+{
+    if (other.scope.get() == this) throw std::exception();
+    update_name();
+}
+
+symbolItem& symbolItem::operator=(symbolItem const& other)
+{
+    if (other.scope.get() == this) throw std::exception();
+    // Copying an entry onto itself changes nothing; tokens are not safe to
+    // self-assign.
+    if (&other == this) return *this;
+    char* nameCopy = copyText(other.name, std::strlen(other.name));
+    token = other.token;
+    type = other.type;
+    role = other.role;
+    scope = other.scope;
+    state = other.state;
+    delete[] name;
+    name = nameCopy;
+    declarator = other.declarator;
+    parameters = other.parameters;
+    related = other.related;
+    param_index = other.param_index;
+    category = other.category;
+    return *this;
+}
+
+symbolItem::~symbolItem() { delete[] name; }
+
+bool symbolItem::is_identifier() const { return token.id() == T_IDENTIFIER; }
+
+void symbolItem::update_name()
+{
+    std::string r;
+    if (!is_identifier()) {
+        r.assign(token.get_value().c_str(), token.get_value().size());
+    } else {
+        std::vector<symbolItem const*> chain;
+        for (symbolItem const* e = this; e; e = e->scope.get()) {
+            if (chain.size() >= max_chain_length) throw std::exception();
+            chain.push_back(e);
+        }
+        std::string separator = "::";
+        for (std::size_t i = chain.size(); i-- > 0;) {
+            symbolItem const& e = *chain[i];
+            tarsk::string_type const& text = e.token.get_value();
+            if (text.empty()) break;
+            if (e.role == role_function_pointer) separator.clear();
+            r += separator;
+            r.append(text.c_str(), text.size());
+            if (isBuiltinTypeKeyword(e.token.id())) {
+                r.assign(text.c_str(), text.size());
+                break;
+            }
+            separator = (e.is_identifier() && isScopeCategory(e.category)) ? "::" : "$";
+        }
+    }
+    char* rebuilt = copyText(r.data(), r.size());
+    delete[] name;
+    name = rebuilt;
+}
+
+void symbolItem::set_scope(item_ptr const& s)
+{
+    if (s.get() == this) throw std::exception();
+    item_ptr previous = scope;
+    scope = s;
+    try {
+        update_name();
+    } catch (...) {
+        scope = previous;
+        throw;
+    }
+}
+
+item_ptr symbolItem::add_parameter(item_ptr const& p)
+{
+    parameters.push_back(p);
+    return parameters.back();
+}
+
+void symbolItem::set_declarator(token_list const& d)
+{
+    if (&d != &declarator) declarator = d;
+}
+
+void symbolItem::set_parameters(entry_list const& p)
+{
+    if (&p != &parameters) parameters = p;
+}
+
+std::string scope_separator(symbolItem const& e)
+{
+    token_id id = e.token.id();
+    if (id == static_cast<token_id>(256)) return "::";
+    if (id == T_IDENTIFIER) return e.category >= CLASS_NAME && e.category <= NAMESPACE_ALIAS ? "::" : "$";
+    if (id == T_OPERATOR) return "$";
+    return "";
+}
+
+namespace {
+
+// Entries without a token share an id that no token carries.
+long tokenIdOf(symbolItem const& e) { return e.token.empty() ? -1L : static_cast<long>(e.token.id()); }
+
+}  // namespace
+
+int same_entry(item_ptr const& a, item_ptr const& b)
+{
+    if (!a || !b) return a == b ? 0 : 1;
+    if (tokenIdOf(*a) != tokenIdOf(*b)) return 1;
+    if (std::strcmp(a->name, b->name) != 0) return 1;
+    return a->category == b->category ? 0 : 1;
+}
+
+char const* roleMessageText(int role)
+{
+    if (role == role_member) return "member";
+    if (role == role_method) return "method";
+    return "other";
+}
+
+char const* stateMessageText(int state)
+{
+    if (state == state_declared) return "declared";
+    if (state == state_defined) return "defined";
+    return "unknown";
+}

@@ -1,0 +1,344 @@
+// Keys from the scope chain: qualification, enclosing entries, candidates.
+#include "symbols/names.hpp"
+#include "symbols/types.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace boost::wave;
+
+namespace {
+
+tarsk::token makeToken(token_id id, std::string const& text)
+{
+    return tarsk::token(id, tarsk::string_type(text.c_str()),
+                        tarsk::position_type(tarsk::string_type("f.cpp"), 1, 1));
+}
+
+item_ptr identifier(std::string const& text, int category = IDENTIFIER, item_ptr const& scope = item_ptr())
+{
+    item_ptr e(new symbolItem(makeToken(T_IDENTIFIER, text), role_other, 0));
+    e->category = category;
+    if (scope) e->set_scope(scope);
+    return e;
+}
+
+item_ptr stored(item_ptr const& e)
+{
+    symbol_table[e->name] = e;
+    return e;
+}
+
+void resetState()
+{
+    symbol_table.clear();
+    var::scopes.clear();
+    var::usingScopes.clear();
+    var::declTypes.clear();
+    var::declSpecifiers.clear();
+    var::nameLength = 0;
+}
+
+std::vector<std::string> allCandidates(std::string const& key, std::size_t relativeLength)
+{
+    std::vector<std::string> out;
+    candidateNames names(key, relativeLength);
+    for (int guard = 0; guard < 100; ++guard) {
+        std::string const& c = names.next();
+        EXPECT_EQ(&c, &names.current());
+        if (c.empty()) return out;
+        out.push_back(c);
+    }
+    ADD_FAILURE() << "candidate sequence does not end for " << key;
+    return out;
+}
+
+typedef std::vector<std::string> texts;
+
+class NamesTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetState(); }
+    void TearDown() override { resetState(); }
+};
+
+TEST_F(NamesTest, QualifyNameFromTheCurrentScope)
+{
+    EXPECT_EQ("", qualifyName());
+    EXPECT_EQ("::x", qualifyName("x"));
+    EXPECT_EQ("::", qualifyName(""));
+
+    item_ptr n = identifier("N", ORIGINAL_NAMESPACE_NAME);
+    var::scopes.push_back(n);
+    EXPECT_EQ("::N::x", qualifyName("x"));
+    EXPECT_EQ("::N", qualifyName());
+
+    item_ptr f = identifier("f", IDENTIFIER, n);
+    var::scopes.push_back(f);
+    EXPECT_EQ("::N::f$x", qualifyName("x"));
+    EXPECT_EQ("::N::f$x", qualifyName(std::string("x")));
+
+    // Constructor scope: "$" whatever the innermost entry's separator.
+    var::scopes.clear();
+    item_ptr a = identifier("A", CLASS_NAME);
+    item_ptr ctor = identifier("A", CLASS_NAME, a);
+    var::scopes.push_back(a);
+    var::scopes.push_back(ctor);
+    EXPECT_EQ("::A::A$x", qualifyName("x"));
+
+    // An alias scope is followed by "::" here, by "$" in entry names.
+    var::scopes.clear();
+    item_ptr alias = identifier("M", NAMESPACE_ALIAS, n);
+    var::scopes.push_back(alias);
+    EXPECT_EQ("::N::M::x", qualifyName("x"));
+    EXPECT_STREQ("::N::M$x", identifier("x", IDENTIFIER, alias)->name);
+
+    // A const method scope carries its qualifier.
+    var::scopes.clear();
+    item_ptr m = identifier("m()", IDENTIFIER, a);
+    m->declarator.push_back(makeToken(T_CONST, "const"));
+    var::scopes.push_back(m);
+    EXPECT_EQ("::A::m()const$x", qualifyName("x"));
+}
+
+TEST_F(NamesTest, QualifyNameKeepsKeywordEntriesBare)
+{
+    item_ptr n = identifier("N", ORIGINAL_NAMESPACE_NAME);
+    var::scopes.push_back(n);
+    EXPECT_EQ("::N::int", qualifyName("int"));
+    enterBuiltinTypes();
+    EXPECT_EQ("int", qualifyName("int"));
+    EXPECT_EQ("unsigned long int", qualifyName("unsigned long int"));
+    EXPECT_EQ("...", qualifyName("..."));
+    // Not a built-in entry, even if it is a built-in name.
+    EXPECT_EQ("::N::unsigned long long", qualifyName("unsigned long long"));
+
+    // Only role 2 counts, and an empty stored pointer is nothing.
+    var::scopes.clear();
+    symbol_table["w"] = identifier("w");
+    EXPECT_EQ("::w", qualifyName("w"));
+    symbol_table["z"];
+    EXPECT_EQ("::z", qualifyName("z"));
+}
+
+TEST_F(NamesTest, ScopePrefixOfTheInnermostEntry)
+{
+    EXPECT_EQ("", scopePrefix(item_list()));
+
+    item_ptr a = identifier("A", CLASS_NAME);
+    item_ptr f = identifier("f", IDENTIFIER, a);
+    item_list scopes;
+    scopes.push_back(a);
+    scopes.push_back(f);
+    EXPECT_EQ("::A::f", scopePrefix(scopes));
+
+    f->declarator.push_back(makeToken(T_CONST, "const"));
+    f->declarator.push_back(makeToken(T_AND, "&"));
+    f->declarator.push_back(makeToken(T_CONST, "const"));
+    EXPECT_EQ("::A::f const const", scopePrefix(scopes));
+
+    // A keyword entry replaces what the text held.
+    item_ptr intEntry(new symbolItem(makeToken(T_INT, "int"), role_keyword, -1));
+    item_list types;
+    types.push_back(a);
+    types.push_back(intEntry);
+    std::string text = "::A";
+    appendScopePrefix(text, types);
+    EXPECT_EQ("int", text);
+    text = "::A";
+    types.back() = f;
+    appendScopePrefix(text, types);
+    EXPECT_EQ("::A::A::f const const", text);
+
+    // An empty innermost pointer contributes nothing.
+    types.back().reset();
+    EXPECT_EQ("", scopePrefix(types));
+}
+
+TEST_F(NamesTest, IsConstructorScope)
+{
+    struct {
+        char const* text;
+        bool expected;
+    } const cases[] = {
+        {"::A::A", true},
+        {"A::A", true},
+        {"::N::A::A", true},
+        {"::A_1::A_1", true},
+        {"::A::B", false},
+        {"::A", false},
+        {"A", false},
+        {"", false},
+        {"::", false},
+        {"::AA::A", false},
+        {"::A::AA", false},
+        {"::A$A", true},
+        {"::A::A(void)", false},
+        {"::A::A const", false},
+        {"::A::A()", false},
+    };
+    for (auto const& c : cases) EXPECT_EQ(c.expected, isConstructorScope(c.text)) << c.text;
+}
+
+TEST_F(NamesTest, AppendConstCountsWhatItAppends)
+{
+    token_list tokens;
+    tokens.push_back(makeToken(T_AND, "&"));
+    tokens.push_back(makeToken(T_CONST, "const"));
+    tokens.push_back(makeToken(T_STAR, "*"));
+    tokens.push_back(makeToken(T_CONST, "const"));
+
+    struct {
+        char const* text;
+        char const* expected;
+        std::size_t appended;
+    } const cases[] = {
+        {"::A::f", "::A::f const const", 12},
+        {"::A::f()", "::A::f()const const", 11},
+        {"", "const const", 11},
+        {"x_", "x_ const const", 12},
+        {"T9", "T9 const const", 12},
+        {"T*", "T*const const", 11},
+    };
+    for (auto const& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(c.appended, appendConst(text, tokens)) << c.text;
+        EXPECT_EQ(c.expected, text) << c.text;
+    }
+
+    std::string untouched = "::A";
+    EXPECT_EQ(0u, appendConst(untouched, token_list()));
+    EXPECT_EQ("::A", untouched);
+
+    std::vector<tarsk::token> asVector(tokens.begin(), tokens.end());
+    std::string fromVector = "::A::f()";
+    EXPECT_EQ(11u, appendConst(fromVector, asVector));
+    EXPECT_EQ("::A::f()const const", fromVector);
+}
+
+TEST_F(NamesTest, PrmPathFormatsCounters)
+{
+    std::vector<int> counts = {0, 2, 5};
+    EXPECT_EQ("000.002.001", prmPath(counts, 2, 1));
+    EXPECT_EQ("007", prmPath(counts, 0, 7));
+    EXPECT_EQ("000.002.005.1234", prmPath(counts, 3, 1234));
+    EXPECT_EQ("002", prmPath(std::vector<int>(), -1, 2));
+    // Levels beyond the vector count as 0.
+    EXPECT_EQ("000.000", prmPath(std::vector<int>(), 1, 0));
+}
+
+TEST_F(NamesTest, EnclosingEntryOfKeys)
+{
+    item_ptr a = stored(identifier("A", CLASS_NAME));
+    item_ptr f = stored(identifier("f"));
+    item_ptr b = stored(identifier("B", CLASS_NAME));
+    stored(identifier("C", CLASS_NAME, b));
+
+    struct {
+        char const* key;
+        item_ptr expected;
+    } const cases[] = {
+        {"::A::f(int)const", a},
+        {"::A::f(::B::C)const", a},
+        {"::A::f(::B::C)", a},
+        {"::A::f const", a},
+        {"::A::g", a},
+        {"::f$x", f},
+        {"::f(::B::C)$x", item_ptr()},
+        {"::x", item_ptr()},
+        {"x", item_ptr()},
+        {"", item_ptr()},
+        {"(int)", item_ptr()},
+        {"::B::C::D", findEntry("::B::C")},
+        {"::B$::C", b},
+        {"::Z::y", item_ptr()},
+    };
+    for (auto const& c : cases) {
+        table_iterator it = enclosingEntry(c.key);
+        if (!c.expected) {
+            EXPECT_TRUE(it == symbol_table.end()) << c.key;
+        } else {
+            ASSERT_FALSE(it == symbol_table.end()) << c.key;
+            EXPECT_EQ(c.expected, it.value()) << c.key;
+        }
+    }
+
+    stored(identifier("f(::B::C)"));
+    table_iterator it = enclosingEntry("::f(::B::C)$x");
+    ASSERT_FALSE(it == symbol_table.end());
+    EXPECT_EQ("::f(::B::C)", it.key());
+}
+
+TEST_F(NamesTest, CandidatesFromOutermostInwards)
+{
+    struct {
+        char const* key;
+        std::size_t relative;
+        texts expected;
+    } const cases[] = {
+        {"::A::B::x", 1, {"::x", "::A::x", "::A::B::x"}},
+        {"::A::B::x", 0, {"::A::B::x"}},
+        {"::A::B::x", 100, {"::A::B::x"}},
+        {"::A::B::x", 4, {"::B::x", "::A::B::x"}},
+        {"::f$x", 1, {"::x", "::f$x"}},
+        {"::f(::B::C)$x", 1, {"::x", "::f(::B::C)$x"}},
+        {"::f(*)(::B)$x", 1, {"::x", "::f(*)(::B)$x"}},
+        {"::N::C::m(int)const$y", 1, {"::y", "::N::y", "::N::C::y", "::N::C::m(int)const$y"}},
+        {"::f$g$x", 1, {"::x", "::f$x", "::f$g$x"}},
+        {"unsigned int", 12, {"unsigned int"}},
+        {"int const", 9, {"int const"}},
+        {"...", 3, {"..."}},
+        {"x", 1, {"::x"}},
+        {"$x", 2, {"::x"}},
+        // A separator where the relative part starts is not beyond it.
+        {"::A$x", 2, {"::$x", "::x"}},
+        {"", 0, {}},
+    };
+    for (auto const& c : cases) EXPECT_EQ(c.expected, allCandidates(c.key, c.relative)) << c.key;
+}
+
+TEST_F(NamesTest, CandidatesUseNameLengthByDefault)
+{
+    var::nameLength = 4;
+    EXPECT_EQ((texts{"::B::x", "::A::B::x"}), allCandidates("::A::B::x", std::string::npos));
+    var::nameLength = 0;
+    EXPECT_EQ((texts{"::A::B::x"}), allCandidates("::A::B::x", std::string::npos));
+    var::nameLength = -3;
+    EXPECT_EQ((texts{"::A::B::x"}), allCandidates("::A::B::x", std::string::npos));
+}
+
+TEST_F(NamesTest, CandidatesThroughUsingScopes)
+{
+    item_ptr u = stored(identifier("U", ORIGINAL_NAMESPACE_NAME));
+    item_ptr v = stored(identifier("V", ORIGINAL_NAMESPACE_NAME, u));
+    item_ptr f = stored(identifier("f"));
+    var::usingScopes.push_back("::U");
+    var::usingScopes.push_back("::absent");
+    var::usingScopes.push_back("::U::V");
+    var::usingScopes.push_back("::f");
+    symbol_table["::hollow"];
+    var::usingScopes.push_back("::hollow");
+
+    EXPECT_EQ((texts{"::x", "::A::x", "::A::B::x", "::U::x", "::U::V::x", "::f$x"}),
+              allCandidates("::A::B::x", 1));
+    // Using candidates are not normalised.
+    EXPECT_EQ((texts{"unsigned int", "::U::unsigned int", "::U::V::unsigned int", "::f$unsigned int"}),
+              allCandidates("unsigned int", 12));
+}
+
+TEST_F(NamesTest, CandidatesReadUsingScopesAsTheyGo)
+{
+    stored(identifier("U", ORIGINAL_NAMESPACE_NAME));
+    std::string const key = "::A::x";
+    candidateNames names(key, 1);
+    EXPECT_EQ("::x", names.next());
+    EXPECT_EQ("::A::x", names.next());
+    var::usingScopes.push_back("::U");
+    EXPECT_EQ("::U::x", names.next());
+    EXPECT_EQ("::U::x", names.current());
+    EXPECT_EQ("", names.next());
+    EXPECT_EQ("", names.next());
+}
+
+}  // namespace
