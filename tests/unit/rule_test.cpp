@@ -9,6 +9,18 @@ using namespace tarsk;
 namespace {
 
 int actionRuns = 0;
+
+// Local token rules: the process-wide ones keep memos across test sources,
+// and memo positions compare by visible-token index.
+struct local_tokens {
+    local_tokens()
+    {
+        identifier = token_parser(boost::wave::T_IDENTIFIER);
+        identifier.memoFlag = false;
+        semicolon = token_parser(boost::wave::T_SEMICOLON);
+    }
+    rule identifier, semicolon;
+};
 void countRun(tarsk_iterator, tarsk_iterator) { ++actionRuns; }
 
 match_t parseAt(rule const& r, tarsk_iterator where, tarsk_iterator const& last)
@@ -21,11 +33,11 @@ match_t parseAt(rule const& r, tarsk_iterator where, tarsk_iterator const& last)
 struct memo_fixture : ::testing::Test {
     memo_fixture() : src("a x a y a b\n")
     {
-        using namespace token_rules;
-        r = T_IDENTIFIER[&countRun] >> T_SEMICOLON;
+        r = tokens.identifier[&countRun] >> tokens.semicolon;
         actionRuns = 0;
     }
     lexed_source src;
+    local_tokens tokens;
     rule r;
 };
 
@@ -54,10 +66,10 @@ TEST_F(memo_fixture, FlagOffRerunsEveryTime)
 
 TEST(Rule, SuccessIsNotRecorded)
 {
-    using namespace token_rules;
     lexed_source src("a ; b\n");
+    local_tokens tokens;
     rule r;
-    r = T_IDENTIFIER[&countRun] >> T_SEMICOLON;
+    r = tokens.identifier[&countRun] >> tokens.semicolon;
     actionRuns = 0;
     EXPECT_TRUE(parseAt(r, src.at(0), src.last));
     EXPECT_TRUE(parseAt(r, src.at(0), src.last));
@@ -75,14 +87,14 @@ TEST(Rule, UndefinedRuleNeverMatches)
 
 TEST(Rule, RuleAssignmentReferencesAndTakesTheFlag)
 {
-    using namespace token_rules;
     lexed_source src("a b\n");
+    local_tokens tokens;
     rule target, alias;
-    target = T_IDENTIFIER;
+    target = tokens.identifier;
     target.memoFlag = false;
     alias = target;
     EXPECT_FALSE(alias.memoFlag);
-    target = T_SEMICOLON;  // alias sees the new right-hand side
+    target = tokens.semicolon;  // alias sees the new right-hand side
     EXPECT_FALSE(parseAt(alias, src.first, src.last));
 
     rule fixed;
@@ -109,13 +121,15 @@ TEST(Rule, ActionOnEmptyMatchGetsEqualIterators)
 
 TEST(TokenRules, CompareTheFullTokenId)
 {
-    using namespace token_rules;
     // "and" and "<%" carry Wave's alternative-token and digraph categories.
     lexed_source src("and <% && {\n");
-    EXPECT_FALSE(parseAt(T_ANDAND, src.at(0), src.last));
-    EXPECT_FALSE(parseAt(T_LEFTBRACE, src.at(1), src.last));
-    EXPECT_TRUE(parseAt(T_ANDAND, src.at(2), src.last));
-    EXPECT_TRUE(parseAt(T_LEFTBRACE, src.at(3), src.last));
+    rule andand, brace;
+    andand = token_parser(boost::wave::T_ANDAND);
+    brace = token_parser(boost::wave::T_LEFTBRACE);
+    EXPECT_FALSE(parseAt(andand, src.at(0), src.last));
+    EXPECT_FALSE(parseAt(brace, src.at(1), src.last));
+    EXPECT_TRUE(parseAt(andand, src.at(2), src.last));
+    EXPECT_TRUE(parseAt(brace, src.at(3), src.last));
 }
 
 TEST(TokenRules, MemoFlags)

@@ -1,0 +1,271 @@
+// Identifier classification: actions that look names up and re-point the
+// switch rules the identifier-category rules and declarators consult.
+#include "actions/actions.hpp"
+#include "actions/common.hpp"
+#include "actions/state.hpp"
+#include "grammar/process_rules.hpp"
+#include "symbols/names.hpp"
+#include "symbols/symbol_table.hpp"
+#include "symbols/types.hpp"
+#include "tokens/annotation.hpp"
+
+namespace tarsk {
+
+namespace {
+
+namespace wave = boost::wave;
+
+// The switch of a category code; none for plain identifiers.
+rule* categorySwitch(int category)
+{
+    switch (category) {
+    case CLASS_NAME: return &classNameSwitch;
+    case ENUM_NAME: return &enumNameSwitch;
+    case ORIGINAL_NAMESPACE_NAME: return &namespaceNameSwitch;
+    case TEMPLATE_NAME: return &templateNameSwitch;
+    case NAMESPACE_ALIAS: return &namespaceAliasSwitch;
+    case TYPEDEF_NAME: return &typedefNameSwitch;
+    default: return 0;
+    }
+}
+
+void pointCategory(int category, rule const& target)
+{
+    if (rule* r = categorySwitch(category)) *r = target;
+}
+
+void readAsPlainIdentifier()
+{
+    nameSwitch = matchNever;
+    identifierSwitch = matchAlways;
+}
+
+void readAsName()
+{
+    nameSwitch = matchAlways;
+    identifierSwitch = matchNever;
+}
+
+bool isIdentifierEntry(item_ptr const& e) { return e && e->is_identifier(); }
+
+// A class name met as the second type of a typedef declaration is the
+// declarator being re-declared, not a type.
+void classRule()
+{
+    item_list const& types = var::declTypes;
+    if (types.size() >= 2 && types[0] && types[0]->token.id() == wave::T_TYPEDEF &&
+        isIdentifierEntry(types[1])) {
+        readAsPlainIdentifier();
+    } else {
+        classNameSwitch = matchAlways;
+    }
+}
+
+// "::A::A(void)" and "::A::~A()": the part between the last two separators
+// before "(" equals the part after them (a "::" is one separator).
+bool isConstructorName(std::string const& name)
+{
+    std::size_t open = name.find('(');
+    if (open == std::string::npos || open == 0) return false;
+    std::size_t lastColon = name.rfind(':', open - 1);
+    if (lastColon == std::string::npos) return false;
+    std::size_t separatorStart = lastColon;
+    while (separatorStart > 0 && name[separatorStart - 1] == ':') --separatorStart;
+    if (separatorStart == 0) return false;
+    std::size_t previousColon = name.rfind(':', separatorStart - 1);
+    if (previousColon == std::string::npos) return false;
+    std::string classPart = name.substr(previousColon + 1, separatorStart - previousColon - 1);
+    std::size_t nameStart = lastColon + 1;
+    if (nameStart < open && name[nameStart] == '~') ++nameStart;
+    return name.compare(nameStart, open - nameStart, classPart) == 0;
+}
+
+}  // namespace
+
+void classifyIdentifier(tarsk_iterator first, tarsk_iterator last)
+{
+    classNameSwitch = matchNever;
+    enumNameSwitch = matchNever;
+    typedefNameSwitch = matchNever;
+    namespaceAliasSwitch = matchNever;
+    namespaceNameSwitch = matchNever;
+    templateNameSwitch = matchNever;
+    if (first.at_end()) return;
+
+    // A token classified before keeps its category.
+    token& t = *first;
+    if (identifier_annotation const* a = identifierAnnotation(t)) {
+        if (a->category == IDENTIFIER) {
+            readAsPlainIdentifier();
+        } else {
+            readAsName();
+            pointCategory(a->category, matchAlways);
+        }
+        return;
+    }
+
+    std::string text = rangeText(first, last);
+    std::string q = qualifyName(text);
+    int result = IDENTIFIER;
+    item_ptr lastFound;    // the lookup result of the latest candidate
+    item_ptr previous;     // the entry an earlier candidate was classified by
+
+    candidateNames names(q, text.size());
+    for (std::string k = names.next(); !k.empty(); k = names.next()) {
+        table_iterator position = symbol_table.find(k);
+        if (var::resolveTypedefs && position != symbol_table.end()) resolveTypedef(position);
+        item_ptr e = tableEntry(position);
+        lastFound = e;
+
+        if (!previous && (!e || (e->is_identifier() && e->category == IDENTIFIER))) {
+            readAsPlainIdentifier();
+        } else if (e && ((e->is_identifier() && e->category >= CLASS_NAME && e->category <= TYPEDEF_NAME) ||
+                         e->role == role_keyword)) {
+            readAsName();
+            result = e->category;
+            if (e->category == CLASS_NAME) {
+                classRule();
+            } else if (e->category == IDENTIFIER) {
+                // A built-in type keyword reads as a typedef name.
+                typedefNameSwitch = matchAlways;
+                result = TYPEDEF_NAME;
+            } else {
+                pointCategory(e->category, matchAlways);
+            }
+            if (previous && (previous->category != e->category || previous->category == TEMPLATE_NAME))
+                pointCategory(previous->category, matchNever);
+            previous = e;
+        }
+    }
+
+    annotate(t, annotation_ptr(new identifier_annotation(lastFound, result)));
+}
+
+void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
+{
+    using namespace boost::wave;
+    item_list const& specifiers = var::declSpecifiers;
+    if (specifiers.empty()) {
+        declaratorSwitch = matchAlways;
+        return;
+    }
+
+    bool F = false, N = false, SG = false, U = false, L = false, S = false, E = false, TD = false,
+         IN = false, V = false, ST = false, FR = false, MU = false;
+    for (item_list::const_iterator it = specifiers.begin(); it != specifiers.end(); ++it) {
+        if (!*it) continue;
+        symbolItem const& e = **it;
+        bool const busy = V || F || N || SG || U;
+        bool reject = false;
+        switch (e.token.id()) {
+        case T_IDENTIFIER:
+            if (N) {
+                declaratorSwitch = matchNever;
+                if (!TD) return;
+            } else if (SG || U || F || E || L || S) {
+                reject = true;
+                break;
+            } else {
+                item_ptr stored = findEntry(e.name);
+                if (!stored || stored->role == role_method || isConstructorName(e.name))
+                    declaratorSwitch = matchNever;
+                else
+                    declaratorSwitch = matchAlways;
+            }
+            N = true;
+            break;
+        case T_BOOL: case T_FLOAT: case T_VOID: case T_WCHART:
+            reject = F || N || SG || U || L || S;
+            F = true;
+            break;
+        case T_CHAR: case T_INT:
+            reject = F || N;
+            F = true;
+            break;
+        case T_DOUBLE:
+            reject = F || N || SG || U;
+            F = true;
+            break;
+        case T_LONG:
+            reject = F || N;
+            L = true;
+            break;
+        case T_SHORT:
+            reject = F || N;
+            S = true;
+            break;
+        case T_SIGNED:
+            reject = F || N || SG || U;
+            SG = true;
+            break;
+        case T_UNSIGNED:
+            reject = F || N || SG || U;
+            U = true;
+            break;
+        case T_CONST:
+            declaratorSwitch = matchAlways;
+            break;
+        case T_EXPLICIT:
+            declaratorSwitch = matchAlways;
+            E = true;
+            break;
+        case T_EXTERN:
+            reject = IN || V || F || N || SG || U || TD;
+            break;
+        case T_FRIEND:
+            reject = FR || busy;
+            FR = true;
+            break;
+        case T_STATIC:
+            reject = ST || busy;
+            ST = true;
+            break;
+        case T_MUTABLE:
+            if (MU || busy) {
+                declaratorSwitch = matchNever;
+                return;
+            }
+            MU = true;
+            continue;  // accepted without touching the switch
+        case T_INLINE:
+            reject = IN || busy || TD;
+            IN = true;
+            break;
+        case T_VIRTUAL:
+            reject = IN || busy || TD;
+            V = true;
+            break;
+        case T_TYPEDEF:
+            reject = IN || busy || TD;
+            TD = true;
+            break;
+        case T_CLASS: case T_STRUCT: case T_UNION: case T_ENUM: case T_TYPENAME:
+        case T_LESS: case T_GREATER: case T_COLON_COLON:
+            continue;
+        case T_AND: case T_STAR:
+            declaratorSwitch = matchNever;
+            continue;
+        default:
+            reject = true;
+            break;
+        }
+        if (reject) {
+            declaratorSwitch = matchNever;
+            return;
+        }
+        if (e.token.id() != T_IDENTIFIER) declaratorSwitch = matchAlways;
+    }
+}
+
+void checkTemplateClose(tarsk_iterator first, tarsk_iterator last)
+{
+    bool closed = false;
+    for (tarsk_iterator it = first; it != last; ++it) closed = token_id(*it) == boost::wave::T_GREATER;
+    templateCloseSwitch = closed ? matchAlways : matchNever;
+}
+
+void beginTypedefResolution(tarsk_iterator, tarsk_iterator) { var::resolveTypedefs = true; }
+
+void endTypedefResolution(tarsk_iterator, tarsk_iterator) { var::resolveTypedefs = false; }
+
+}  // namespace tarsk

@@ -1,0 +1,212 @@
+// Actions that declare namespaces, aliases, classes and enumerations and
+// move through the scope chain.
+#include "actions/actions.hpp"
+#include "actions/common.hpp"
+#include "actions/semantic_error.hpp"
+#include "actions/state.hpp"
+#include "symbols/names.hpp"
+#include "symbols/symbol_table.hpp"
+
+namespace tarsk {
+
+namespace {
+
+using boost::wave::T_ASSIGN;
+using boost::wave::T_SEMICOLON;
+
+// The first token of a match; the empty end token when the match starts at
+// the end of input.
+token firstToken(tarsk_iterator const& first) { return *first; }
+
+std::string tokenText(token const& t) { return std::string(t.get_value().c_str(), t.get_value().size()); }
+
+item_ptr newEntry(token const& t, int role, tarsk_iterator const& first)
+{
+    return item_ptr(new symbolItem(t, role, static_cast<int>(first.index)));
+}
+
+// An entry not stored in the table, named by a retexted copy of the first token.
+item_ptr scratchScope(std::string const& text, tarsk_iterator const& first)
+{
+    return newEntry(retextedToken(firstToken(first), text), role_other, first);
+}
+
+// Gives e the scope of a key: the entry enclosing the key, or none.
+void setScopeOfKey(item_ptr const& e, std::string const& key)
+{
+    e->set_scope(tableEntry(enclosingEntry(key)));
+}
+
+// Makes, scopes and stores an entry of the declaring family.
+item_ptr declareEntry(std::string const& text, int role, int category, tarsk_iterator const& first)
+{
+    item_ptr e = newEntry(identifierToken(text, firstToken(first)), role, first);
+    e->category = category;
+    setScopeOfKey(e, qualifyName(text));
+    storeEntry(e);
+    return e;
+}
+
+}  // namespace
+
+void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
+{
+    std::string const q = qualifyName(text);
+    std::size_t at = q.rfind(text);
+    std::string const p = at == std::string::npos ? q : q.substr(0, at);
+
+    // One entry per separator outside parentheses: A::B::f pushes ::A and ::A::B.
+    int depth = 0;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        char c = text[n];
+        if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (depth == 0 && (c == ':' || c == '$')) {
+            std::string k = p + text.substr(0, n);
+            item_ptr stored = findEntry(k);
+            var::scopes.push_back(stored ? stored : scratchScope(k, first));
+            if (c == ':' && n + 1 < text.size() && text[n + 1] == ':') ++n;
+        }
+    }
+
+    // The innermost declaration wins; a match through a using-directive wins over all.
+    std::string const key = p + text;
+    item_ptr found;
+    candidateNames names(key, text.size());
+    for (std::string k = names.next(); !k.empty(); k = names.next()) {
+        item_ptr e = findEntry(k);
+        if (e) found = e;
+    }
+    if (found) {
+        var::scopes.push_back(found);
+        return;
+    }
+    item_ptr e = scratchScope(text, first);
+    setScopeOfKey(e, q);
+    var::scopes.push_back(e);
+}
+
+void enterName(tarsk_iterator first, tarsk_iterator last)
+{
+    std::string t = rangeText(first, last);
+    var::nameLength += static_cast<int>(t.size());
+    enterScopesNamed(t, first);
+}
+
+void popScope(tarsk_iterator, tarsk_iterator)
+{
+    if (!var::scopes.empty()) var::scopes.pop_back();
+}
+
+void pushScope(tarsk_iterator, tarsk_iterator)
+{
+    if (!var::lastItem) return;
+    std::string t = tokenText(var::lastItem->token);
+    std::size_t colons = t.rfind("::");
+    if (colons != std::string::npos) t = t.substr(colons + 2);
+    item_ptr stored = findEntry(qualifyName(t));
+    var::scopes.push_back(stored ? stored : var::lastItem);
+}
+
+void declareScopeName(tarsk_iterator first, tarsk_iterator last)
+{
+    std::string t = rangeText(first, last);
+    std::string q = qualifyName(t);
+    item_ptr stored = findEntry(q);
+    if (stored) {
+        var::lastItem = stored;
+    } else if (!t.empty()) {
+        item_ptr e = scratchScope(t, first);
+        item_ptr enclosing = tableEntry(enclosingEntry(q));
+        if (enclosing) e->set_scope(enclosing);
+        var::lastItem = e;
+    }
+    enterScopesNamed(t, first);
+}
+
+void declareNamespaceName(tarsk_iterator first, tarsk_iterator last)
+{
+    if (quiet()) return;
+    declareEntry(rangeText(first, last), role_other, ORIGINAL_NAMESPACE_NAME, first);
+}
+
+void declareNamespaceAlias(tarsk_iterator first, tarsk_iterator last)
+{
+    if (quiet()) return;
+    // alias = target ;
+    std::string alias, target;
+    bool afterAssign = false;
+    for (tarsk_iterator it = first; it != last; ++it) {
+        token const& t = *it;
+        if (!afterAssign) {
+            if (token_id(t) == T_ASSIGN) afterAssign = true;
+            else alias += tokenText(t);
+        } else {
+            if (token_id(t) == T_SEMICOLON) break;
+            target += tokenText(t);
+        }
+    }
+
+    item_ptr e = newEntry(identifierToken(alias, firstToken(first)), role_other, first);
+    e->category = NAMESPACE_ALIAS;
+    item_ptr namespaceEntry = findEntry(qualifyName(target));
+    if (namespaceEntry) e->set_type(namespaceEntry);
+    setScopeOfKey(e, qualifyName(alias));
+    storeEntry(e);
+}
+
+void declareClassName(tarsk_iterator first, tarsk_iterator)
+{
+    item_ptr e = declareEntry(tokenText(firstToken(first)), role_other, CLASS_NAME, first);
+    if (var::templatePrms.empty()) return;
+
+    // A class template: its pending parameters become classes inside it.
+    var::currentItem = e;
+    e->category = TEMPLATE_NAME;
+    item_ptr scope = findEntry(e->name);
+    for (item_list::iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
+        item_ptr const& p = *it;
+        if (!p) continue;
+        p->category = CLASS_NAME;
+        p->set_scope(scope);
+        storeEntry(p);
+    }
+}
+
+void declareEnumName(tarsk_iterator first, tarsk_iterator)
+{
+    if (quiet()) return;
+    declareEntry(tokenText(firstToken(first)), role_enum_name, ENUM_NAME, first);
+}
+
+void declareEnumIdentifier(tarsk_iterator first, tarsk_iterator)
+{
+    if (quiet()) return;
+    declareEntry(tokenText(firstToken(first)), role_enum_name, IDENTIFIER, first);
+}
+
+void addUsingScope(tarsk_iterator first, tarsk_iterator last)
+{
+    std::string t = plainText(first, last);
+    std::string q = qualifyName(t);
+    // The outermost candidate the table holds.
+    candidateNames names(q, t.size());
+    for (std::string k = names.next(); !k.empty(); k = names.next()) {
+        if (findEntry(k)) {
+            var::usingScopes.push_back(k);
+            return;
+        }
+    }
+}
+
+void checkDeclared(tarsk_iterator first, tarsk_iterator)
+{
+    if (quiet()) return;
+    std::string k = qualifyName();
+    if (k.empty()) return;
+    item_ptr e = findEntry(k);
+    if (!e) reportSemanticError("Identifier '" + k + "' isn't declared.", first);
+    e->state = state_defined;
+}
+
+}  // namespace tarsk

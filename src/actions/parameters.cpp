@@ -1,0 +1,329 @@
+// Template parameters and function parameters: recorded by position while
+// their lists are parsed, annotated on their tokens, checked for duplicates.
+#include "actions/actions.hpp"
+#include "actions/common.hpp"
+#include "actions/semantic_error.hpp"
+#include "actions/state.hpp"
+#include "symbols/names.hpp"
+#include "symbols/symbol_table.hpp"
+#include "symbols/types.hpp"
+#include "tokens/annotation.hpp"
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+namespace tarsk {
+
+namespace {
+
+namespace wave = boost::wave;
+
+std::string tokenText(token const& t) { return std::string(t.get_value().c_str(), t.get_value().size()); }
+
+bool isBuiltinTypeKeyword(token_id id)
+{
+    switch (id) {
+    case wave::T_BOOL: case wave::T_CHAR: case wave::T_DOUBLE: case wave::T_FLOAT: case wave::T_INT:
+    case wave::T_LONG: case wave::T_SHORT: case wave::T_SIGNED: case wave::T_UNSIGNED: case wave::T_VOID:
+    case wave::T_WCHART:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text of the type words of a specifier sequence, formed as the type
+// texts of declarations are: a space only before char, int, long, short and
+// wchar_t after signed, unsigned, long or short, and before double after
+// long; the text ends at "{" or at a "(" after a type word.
+std::string typeWordsText(tarsk_iterator first, tarsk_iterator const& last)
+{
+    std::string s;
+    bool typeWord = false;
+    token_id preceding = last.at_end() ? wave::T_EOI : token_id(*last);
+    for (; first != last; ++first) {
+        token const& t = *first;
+        token_id id = token_id(t);
+        if (id == wave::T_LEFTBRACE || (id == wave::T_LEFTPAREN && typeWord)) break;
+        if (id == wave::T_IDENTIFIER || isBuiltinTypeKeyword(id)) typeWord = true;
+        switch (id) {
+        case wave::T_CHAR: case wave::T_INT: case wave::T_LONG: case wave::T_SHORT: case wave::T_WCHART:
+            if (preceding == wave::T_SIGNED || preceding == wave::T_UNSIGNED || preceding == wave::T_LONG ||
+                preceding == wave::T_SHORT)
+                s += ' ';
+            s += tokenText(t);
+            break;
+        case wave::T_DOUBLE:
+            if (preceding == wave::T_LONG) s += ' ';
+            s += tokenText(t);
+            break;
+        case wave::T_IDENTIFIER: case wave::T_BOOL: case wave::T_FLOAT: case wave::T_VOID: case wave::T_SIGNED:
+        case wave::T_UNSIGNED: case wave::T_LESS: case wave::T_GREATER: case wave::T_COLON_COLON:
+        case wave::T_ELLIPSIS:
+            s += tokenText(t);
+            break;
+        default:
+            break;
+        }
+        preceding = id;
+    }
+    return s;
+}
+
+bool endsWith(std::string const& text, std::string const& suffix)
+{
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// True inside a function parameter list. Outside every list (level -1, a
+// non-type template parameter) the parameter actions record nothing.
+bool insideParameterList()
+{
+    return var::prmDepth >= 0 && static_cast<std::size_t>(var::prmDepth) < var::prmCounts.size();
+}
+
+// The counter of a level; null for a level never opened.
+int* counterAt(int level)
+{
+    if (level < 0 || static_cast<std::size_t>(level) >= var::prmCounts.size()) return 0;
+    return &var::prmCounts[level];
+}
+
+void decrement(int* counter)
+{
+    if (counter && *counter > 0) --*counter;
+}
+
+// Position key of the current counters with the given value at the current level.
+std::string positionKey(int current) { return prmPath(var::prmCounts, var::prmDepth, current); }
+
+// The keys of one parameter list share everything up to their last ".".
+std::string listPrefix(std::string const& key)
+{
+    std::size_t dot = key.rfind('.');
+    return dot == std::string::npos ? std::string() : key.substr(0, dot + 1);
+}
+
+bool sameList(std::string const& a, std::string const& b) { return listPrefix(a) == listPrefix(b); }
+
+annotation_ptr parameterAnnotationFor(item_ptr const& e, int category, std::string const& key)
+{
+    return annotation_ptr(new parameter_annotation(e, category, var::prmDepth, key));
+}
+
+}  // namespace
+
+void addTemplatePrm(tarsk_iterator first, tarsk_iterator last)
+{
+    if (tarsk::quiet() || first == last) return;
+    std::string t = plainText(first, last);
+    for (item_list::const_iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
+        if (*it && tokenText((*it)->token) == t)
+            reportSemanticError("Template parameter '" + t + "' duplicated in the same parameter list.",
+                                first);
+    }
+    var::templatePrms.push_back(item_ptr(new symbolItem(*first, role_other, static_cast<int>(first.index))));
+}
+
+void bindTemplatePrms(tarsk_iterator, tarsk_iterator)
+{
+    if (var::templatePrms.empty()) return;
+    var::currentItem = var::lastItem;
+    item_ptr const owner = var::currentItem;
+    for (item_list::const_iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
+        item_ptr const& p = *it;
+        if (!p) continue;
+        p->set_scope(owner);
+        p->category = CLASS_NAME;
+        storeEntry(p);
+        if (!owner) continue;
+        // Each parameter joins the owner once, however often the lists are read.
+        bool present = false;
+        for (entry_list::const_iterator q = owner->parameters.begin(); q != owner->parameters.end(); ++q)
+            if (*q == p) present = true;
+        if (!present) owner->add_parameter(p);
+    }
+}
+
+void markParenthesis(tarsk_iterator first, tarsk_iterator last)
+{
+    if (first == last || first.at_end()) return;
+    annotate(*first, annotation_ptr(new parenthesis_annotation(var::prmDepth)));
+}
+
+void newPrm(tarsk_iterator first, tarsk_iterator last)
+{
+    if (tarsk::quiet() || first == last || !insideParameterList()) return;
+
+    // The type text as written, its qualifiers, and the last token naming the type.
+    std::string s = typeWordsText(first, last);
+    std::vector<token> qualifiers;
+    tarsk_iterator typeEnd = last;
+    for (tarsk_iterator it = first; it != last; ++it) {
+        token const& t = *it;
+        token_id id = token_id(t);
+        if (id == wave::T_IDENTIFIER || id == wave::T_ELLIPSIS) {
+            typeEnd = it;
+        } else if (isBuiltinTypeKeyword(id)) {
+            qualifiers.push_back(t);
+            typeEnd = it;
+        } else if (id != wave::T_CLASS && id != wave::T_STRUCT && id != wave::T_UNION && id != wave::T_ENUM) {
+            qualifiers.push_back(t);
+        }
+    }
+    appendConst(s, qualifiers);
+
+    // The type text collectDeclType resolved.
+    std::string t;
+    if (token_id(*first) == wave::T_ELLIPSIS) {
+        t = "...";
+    } else if (!var::declTypes.empty()) {
+        item_ptr const& innermost = var::declTypes.back();
+        if (!innermost || innermost->role != role_keyword) t = qualifyName();
+        t += scopePrefix(var::declTypes);
+    } else {
+        t = "int";
+    }
+
+    if (!endsWith(t, s)) {
+        token const& at = *first;
+        std::cerr << "newPrm: Error : " << at.get_position().get_file() << "(" << at.get_position().get_line()
+                  << "," << at.get_position().get_column() << "): " << std::endl;
+        throwSemanticError("Internal compiler error", first);
+    }
+
+    item_ptr type;
+    candidateNames names(t, s.size());
+    for (std::string k = names.next(); !k.empty(); k = names.next()) {
+        table_iterator found = findType(k, first);
+        if (found == symbol_table.end()) continue;
+        if (item_ptr e = tableEntry(found)) type = e;
+    }
+    if (!type || typeEnd == last) return;
+
+    int& count = var::prmCounts[var::prmDepth];
+    std::string key = positionKey(count);
+    token& typeToken = *typeEnd;
+    annotate(typeToken, parameterAnnotationFor(type, type->category, key));
+    var::prmPositions.insert(std::make_pair(key, typeToken));
+    ++count;
+}
+
+void addParameter(tarsk_iterator first, tarsk_iterator last)
+{
+    if (tarsk::quiet() || !insideParameterList()) return;
+    int const count = var::prmCounts[var::prmDepth];
+    if (count <= 0) return;
+    // The position newPrm recorded last, before its increment.
+    int const index = count - 1;
+    std::string const key = positionKey(index);
+    if (var::prmPositions.find(key) == var::prmPositions.end()) return;
+
+    bool const ellipsis = first != last && token_id(*first) == wave::T_ELLIPSIS;
+    bool insideList = false;    // past a "(" of a nested parameter list
+    token_list qualifiers;
+    std::string u;
+    tarsk_iterator name = last, afterName = last;
+    for (tarsk_iterator it = first; it != last; ++it) {
+        token& t = *it;
+        token_id id = token_id(t);
+        if (id == wave::T_CONST || id == wave::T_AND || id == wave::T_STAR || id == wave::T_LEFTPAREN ||
+            id == wave::T_RIGHTPAREN) {
+            qualifiers.push_back(t);
+            if (id == wave::T_LEFTPAREN && t.annotation()) insideList = true;
+        } else if (id == wave::T_IDENTIFIER) {
+            if (!insideList) {
+                name = it;
+                afterName = it;
+                ++afterName;
+                u += tokenText(t);
+            } else if (identifier_annotation const* a = identifierAnnotation(t)) {
+                if (a->category != IDENTIFIER) qualifiers.push_back(t);
+            }
+        } else {
+            u += tokenText(t);
+        }
+    }
+    bool const named = name != last;
+    if (!named && !ellipsis) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%d", index);
+        u = buffer;
+    }
+
+    // Only other parameters of the same list can clash; the element under
+    // this very key is this parameter read again.
+    std::string const qualified = qualifyName(u);
+    for (var::prm_map::const_iterator it = var::prmVars.begin(); it != var::prmVars.end(); ++it) {
+        if (it->first == key || !sameList(it->first, key)) continue;
+        if (tokenText(it->second) == u)
+            reportSemanticError("Parameter '" + qualified + "' duplicated in the same parameter list.", first);
+    }
+
+    token nameToken;
+    if (ellipsis) {
+        nameToken = *first;
+    } else if (named) {
+        nameToken = *name;
+    } else {
+        nameToken = retextedToken(*last, u);
+        nameToken.set_token_id(wave::T_IDENTIFIER);
+    }
+    item_ptr e(new symbolItem(nameToken, role_other, static_cast<int>(first.index)));
+    if (!qualifiers.empty()) e->set_declarator(qualifiers);
+
+    std::string typeText = var::declTypes.empty() ? std::string("int") : scopePrefix(var::declTypes);
+    candidateNames types(typeText, 0);
+    for (std::string k = types.next(); !k.empty(); k = types.next()) {
+        if (item_ptr found = findEntry(k)) e->set_type(found);
+    }
+    e->param_index = index;
+
+    annotate(nameToken, parameterAnnotationFor(e, e->category, key));
+    var::prmVars[key] = nameToken;
+
+    if (named && afterName != last) {
+        token& following = *afterName;
+        if (identifier_annotation const* a = identifierAnnotation(following))
+            annotate(following, parameterAnnotationFor(a->item, a->category, key));
+        else if (!following.annotation())
+            annotate(following, parameterAnnotationFor(item_ptr(), IDENTIFIER, key));
+    }
+}
+
+void dropLastPrmName(tarsk_iterator, tarsk_iterator)
+{
+    if (!insideParameterList() || var::prmPositions.empty()) return;
+    var::prm_multimap::iterator greatest = var::prmPositions.end();
+    --greatest;
+    std::string key = greatest->first;
+    var::prmPositions.erase(key);
+    decrement(counterAt(var::prmDepth));
+}
+
+void closePrmLevel(tarsk_iterator, tarsk_iterator)
+{
+    if (!insideParameterList()) return;
+    while (!var::prmPositions.empty()) {
+        var::prm_multimap::iterator last = var::prmPositions.end();
+        --last;
+        token const recorded = last->second;
+        int level = annotationDepth(recorded);
+        if (level < var::prmDepth) break;
+
+        if (!var::prmVars.empty()) {
+            var::prm_map::iterator lastVar = var::prmVars.end();
+            --lastVar;
+            parameter_annotation const* a = parameterAnnotation(recorded);
+            parameter_annotation const* b = parameterAnnotation(lastVar->second);
+            if (a && b && a->path == b->path) var::prmVars.erase(a->path);
+        }
+        decrement(counterAt(level));
+        std::string key = last->first;
+        var::prmPositions.erase(key);
+    }
+}
+
+}  // namespace tarsk
