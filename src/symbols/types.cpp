@@ -152,6 +152,31 @@ std::string typeSpecifierText(tarsk::tarsk_iterator& first, tarsk::tarsk_iterato
     return t;
 }
 
+namespace {
+
+// The "<" that opens the argument list closed by the ">" at close, or npos.
+std::size_t argumentListStart(std::string const& key, std::size_t close)
+{
+    int depth = 1;
+    for (std::size_t i = close; i-- > 0;) {
+        if (key[i] == '>') ++depth;
+        else if (key[i] == '<' && --depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// True when the key is a template-id whose template is stored as a template.
+bool namesDeclaredTemplate(std::string const& key)
+{
+    if (key.size() <= 2 || key[key.size() - 1] != '>') return false;
+    std::size_t open = argumentListStart(key, key.size() - 1);
+    if (open == std::string::npos || open == 0) return false;
+    item_ptr e = findEntry(key.substr(0, open));
+    return e && e->category == TEMPLATE_NAME;
+}
+
+}  // namespace
+
 table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position)
 {
     table_iterator found = symbol_table.find(key);
@@ -161,6 +186,10 @@ table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& pos
     std::string base = key.substr(0, key.size() - 5);
     if (!base.empty() && base[base.size() - 1] == ' ') base.erase(base.size() - 1);
     item_ptr baseEntry = findEntry(base);
+    // A const instance of a declared template whose plain instance was not met
+    // before: make the plain instance first, as a use of it without const would.
+    if (!baseEntry && namesDeclaredTemplate(base))
+        baseEntry = tableEntry(findTemplateInstance(base, position));
     if (!baseEntry) return symbol_table.end();
 
     tarsk::position_type const& where = position->get_position();
@@ -180,15 +209,7 @@ table_iterator findTemplateInstance(std::string const& key, tarsk::tarsk_iterato
     else if (key.size() >= 8 && key.compare(key.size() - 6, 6, ">const") == 0) close = key.size() - 6;
     else return symbol_table.end();
 
-    std::size_t open = std::string::npos;
-    int depth = 1;
-    for (std::size_t i = close; i-- > 0;) {
-        if (key[i] == '>') ++depth;
-        else if (key[i] == '<' && --depth == 0) {
-            open = i;
-            break;
-        }
-    }
+    std::size_t open = argumentListStart(key, close);
     if (open == std::string::npos || open == 0) return symbol_table.end();
 
     // Only a template (or nothing at all) under the key before "<" makes an instance.

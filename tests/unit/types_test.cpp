@@ -294,6 +294,22 @@ TEST_F(TypesTest, FindTypeFallsBackToTemplateInstances)
     EXPECT_EQ(CLASS_NAME, it.value()->category);
 }
 
+TEST_F(TypesTest, FindTypeOfAConstInstanceMakesThePlainInstanceOfADeclaredTemplate)
+{
+    lexed_source src("void f ( const v < int > & a ) ;");
+    EXPECT_TRUE(atEnd(findType("::v<int>const", src.at(4))))
+        << "no template ::v: nothing is made";
+    EXPECT_EQ(0u, symbol_table.size());
+
+    stored(identifier("v", TEMPLATE_NAME));
+    table_iterator it = findType("::v<int>const", src.at(4));
+    ASSERT_FALSE(atEnd(it));
+    EXPECT_EQ("::v<int>const", it.key());
+    EXPECT_STREQ("::v<int>", it.value()->name);
+    ASSERT_EQ(1u, it.value()->declarator.size());
+    EXPECT_FALSE(atEnd(symbol_table.find("::v<int>")));
+}
+
 struct instance_case {
     char const* what;
     char const* key;
