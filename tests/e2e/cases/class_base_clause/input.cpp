@@ -1,0 +1,3 @@
+class A { };
+class B : public virtual A { };
+class D : virtual public A, B { };

@@ -1,0 +1,1 @@
+struct S { int a, b : 3, : 2; };

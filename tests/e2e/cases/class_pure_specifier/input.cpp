@@ -1,0 +1,1 @@
+class C { virtual void f() = 0; };

@@ -1,0 +1,1 @@
+class C { static const int n = 5; };

@@ -1,0 +1,2 @@
+template <class T> class V { };
+void f(const V<int>& v);

@@ -1,0 +1,3 @@
+void f(int, char *, ...);
+void g(...);
+void h();

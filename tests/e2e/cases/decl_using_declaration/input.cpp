@@ -1,0 +1,2 @@
+namespace N { int x; }
+using N::x;

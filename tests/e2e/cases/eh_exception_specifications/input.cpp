@@ -1,0 +1,4 @@
+class A { };
+class B { };
+void f() throw();
+void g() throw(A, B);

@@ -1,0 +1,2 @@
+class E { };
+void g() { try { } catch (int) { } catch (E) { } catch (E &) { } }

@@ -1,0 +1,3 @@
+class E { };
+void f();
+void g() { try { f(); } catch (const E & e) { } catch (...) { } }

@@ -1,0 +1,1 @@
+void f() { int x, y, z; x ? y : z = 1; }

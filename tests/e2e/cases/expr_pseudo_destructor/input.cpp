@@ -1,0 +1,2 @@
+class T { public: ~T(); };
+void f(T *p) { p->~T(); }

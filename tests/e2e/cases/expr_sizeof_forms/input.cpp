@@ -1,0 +1,1 @@
+void f() { int x; sizeof x; sizeof(int); }

@@ -1,0 +1,1 @@
+void f() { int a; a = throw 1; }

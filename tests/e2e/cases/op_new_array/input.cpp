@@ -1,0 +1,1 @@
+void *operator new[](unsigned n);

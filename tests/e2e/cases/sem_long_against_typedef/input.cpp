@@ -1,0 +1,3 @@
+typedef int myint;
+long f();
+myint f();

@@ -1,0 +1,2 @@
+class C { public: void m(int x); };
+void C::m(int x, int y) { }

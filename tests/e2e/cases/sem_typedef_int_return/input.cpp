@@ -1,0 +1,3 @@
+typedef int myint;
+int f();
+myint f();

@@ -1,0 +1,1 @@
+unsigned long int x;

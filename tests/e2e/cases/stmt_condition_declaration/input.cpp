@@ -1,0 +1,2 @@
+int f();
+void g() { int s; if (int x = f()) s; }

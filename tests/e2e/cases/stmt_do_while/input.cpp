@@ -1,0 +1,1 @@
+void f() { int x; do x++; while (x < 5); }

@@ -1,0 +1,2 @@
+class A { };
+void f() { int x, y; x * y; A * b; }

@@ -1,0 +1,1 @@
+void f() { int c, y; if (c) goto L; else y; L: ; }

@@ -1,0 +1,2 @@
+template <class T> class A { };
+template <> class A<int> { };

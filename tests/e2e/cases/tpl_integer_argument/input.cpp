@@ -1,0 +1,2 @@
+template <int N> class A { };
+A<1> x;

@@ -1,0 +1,1 @@
+template <template <class> class C> struct S;

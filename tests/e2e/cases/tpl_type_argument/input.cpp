@@ -1,0 +1,3 @@
+template <class T> class A { };
+class B { };
+A<B> x;
