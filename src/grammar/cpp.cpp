@@ -22,6 +22,11 @@ void buildDefinition(cpp_rules& r)
     defineConversions(r);
     defineOperators(r);
     defineTemplates(r);
+
+    // Nested expressions and if statements are parsed twice per level
+    // (lookahead then parse; if without else, then with else).
+    r.conditional_expression.remember_successes();
+    r.statement.remember_successes();
 }
 
 rule const& startRule(cpp_rules const& r)

@@ -1,4 +1,5 @@
 #include "grammar/rule.hpp"
+#include "actions/common.hpp"
 
 #include <stdexcept>
 
@@ -45,6 +46,21 @@ match_t rule::parse(scanner_t const& scan) const
     if (!memo) memo.reset(new detail::failure_memo);
     if (memoFlag && memo->holds(scan.first)) return scan.no_match();
     if (!rhs) return scan.no_match();
+    if (!successes || scan.first.at_end()) return parse_rhs(scan);
+
+    std::uint64_t key = detail::success_memo::key(scan.first, quiet());
+    auto known = successes->outcomes.find(key);
+    if (known != successes->outcomes.end()) {
+        scan.first = known->second.end;
+        return scan.create_match(known->second.length, sc::nil_t(), scan.first, scan.first);
+    }
+    match_t m = parse_rhs(scan);
+    if (m) successes->outcomes.emplace(key, detail::success_memo::outcome{scan.first, m.length()});
+    return m;
+}
+
+match_t rule::parse_rhs(scanner_t const& scan) const
+{
     depth_guard guard;
     tarsk_iterator save(scan.first);
     match_t m = rhs->parse(scan);

@@ -7,7 +7,9 @@
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/classic_if.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace tarsk {
 
@@ -50,6 +52,20 @@ struct failure_memo {
     unsigned head, tail;
 };
 
+// Where a rule's successful parses ended, by start position and by whether a
+// lookahead was active (quiet actions behave differently inside one).
+struct success_memo {
+    struct outcome {
+        tarsk_iterator end;
+        std::ptrdiff_t length;
+    };
+    static std::uint64_t key(tarsk_iterator const& p, bool quiet)
+    {
+        return (static_cast<std::uint64_t>(p.index) << 1) | (quiet ? 1u : 0u);
+    }
+    std::unordered_map<std::uint64_t, outcome> outcomes;
+};
+
 }  // namespace detail
 
 class rule : public sc::parser<rule> {
@@ -83,8 +99,18 @@ public:
 
     bool memoFlag;
 
+    // Replays a success at the same position instead of parsing again. Only
+    // for rules whose parse at a position does not depend on how it was
+    // reached: it turns the repeated parses of nested constructs (the
+    // lookahead of an assignment, the two forms of an if) from exponential
+    // into linear work.
+    void remember_successes() { successes.reset(new detail::success_memo); }
+
 private:
+    match_t parse_rhs(scanner_t const& scan) const;
+
     mutable std::unique_ptr<detail::failure_memo> memo;
+    mutable std::unique_ptr<detail::success_memo> successes;
     std::unique_ptr<detail::abstract_parser> rhs;
 };
 

@@ -1,5 +1,6 @@
 // The rule type's failure memo, rule assignment and the token rules.
 #include "grammar/process_rules.hpp"
+#include "actions/state.hpp"
 #include "lex_helper.hpp"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,38 @@ TEST(Rule, SuccessIsNotRecorded)
     EXPECT_TRUE(parseAt(r, src.at(0), src.last));
     EXPECT_EQ(actionRuns, 2);
     EXPECT_FALSE(r.memo_holds(src.at(0)));
+}
+
+TEST(Rule, RememberedSuccessIsReplayedPerQuietness)
+{
+    lexed_source src("a ; b\n");
+    local_tokens tokens;
+    rule r;
+    r = tokens.identifier[&countRun] >> tokens.semicolon;
+    r.remember_successes();
+    actionRuns = 0;
+
+    tarsk_iterator first = src.at(0);
+    scanner_t scan(first, src.last);
+    ASSERT_TRUE(r.parse(scan));
+    EXPECT_TRUE(first == src.at(2));
+    EXPECT_EQ(actionRuns, 1);
+
+    tarsk_iterator again = src.at(0);
+    scanner_t rescan(again, src.last);
+    match_t m = r.parse(rescan);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m.length(), 2);
+    EXPECT_TRUE(again == src.at(2)) << "the replay ends where the parse ended";
+    EXPECT_EQ(actionRuns, 1) << "a replayed success runs no action";
+
+    ++var::lookaheadDepth;
+    EXPECT_TRUE(parseAt(r, src.at(0), src.last));
+    --var::lookaheadDepth;
+    EXPECT_EQ(actionRuns, 2) << "inside a lookahead the rule is parsed on its own account";
+
+    EXPECT_FALSE(parseAt(r, src.at(1), src.last));
+    EXPECT_EQ(actionRuns, 2);
 }
 
 TEST(Rule, UndefinedRuleNeverMatches)
