@@ -28,6 +28,8 @@ for case in "$here"/cases/*/; do
   (cd "$dir" && timeout 60 "$tarsk" ${args[@]+"${args[@]}"} >"$dir/.out" 2>"$dir/.err" </dev/null)
   status=$?
   sed -i "s|$dir|\$DIR|g" "$dir/.out" "$dir/.err"
+  # AddressSanitizer's notice about unwinding a very deep stack is not ours.
+  sed -i -e '/==[0-9]*==WARNING: ASan is ignoring requested __asan_handle_no_return/,+2d' "$dir/.err"
   if [ "${UPDATE:-}" = 1 ]; then
     cp "$dir/.out" "$case/stdout"; cp "$dir/.err" "$case/stderr"; echo "$status" > "$case/status"
   fi
