@@ -28,11 +28,11 @@ length square::area() const
 }
 
 template <class T>
-T larger(T a, T b)
+void swap_values(T &a, T &b)
 {
-    if (a < b)
-        return b;
-    return a;
+    T kept = a;
+    a = b;
+    b = kept;
 }
 
 }
