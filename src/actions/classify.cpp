@@ -259,8 +259,16 @@ void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
 
 void checkTemplateClose(tarsk_iterator first, tarsk_iterator last)
 {
+    // The last token of a non-empty match is the one its end passed over;
+    // an end that was never advanced (built from the end of the stream) has
+    // to be reached by walking the match.
     bool closed = false;
-    for (tarsk_iterator it = first; it != last; ++it) closed = token_id(*it) == boost::wave::T_GREATER;
+    if (first != last && !last.previous().empty()) {
+        closed = token_id(last.previous()) == boost::wave::T_GREATER;
+    } else {
+        for (tarsk_iterator it = first; it != last; ++it)
+            closed = token_id(*it) == boost::wave::T_GREATER;
+    }
     templateCloseSwitch = closed ? matchAlways : matchNever;
 }
 

@@ -41,7 +41,10 @@ tarsk_iterator::tarsk_iterator(base_type const& it) : base_type(it), index(0)
 {
     if (!at_end()) {
         token_id id = current_id();
-        if (is_hidden(id) || id == T_MSEXT_ASM) advance();
+        if (is_hidden(id) || id == T_MSEXT_ASM) {
+            advance();
+            passed = token();
+        }
     }
 }
 
@@ -97,6 +100,7 @@ void tarsk_iterator::skip_asm_block()
 
 void tarsk_iterator::advance()
 {
+    passed = raw();
     if (!at_end() && is_line_starter(current_id())) skip_to_newline();
     if (!at_end()) step();
     while (!at_end() && is_hidden(current_id())) {

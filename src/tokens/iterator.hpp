@@ -48,7 +48,13 @@ public:
 
     std::uint32_t index;
 
+    // The visible token the last advance passed over (empty before the
+    // first advance): the last token of a match that ends here.
+    token const& previous() const { return passed; }
+
 private:
+    token passed;
+
     token_id current_id() const;
     void step();
     void skip_to_newline();

@@ -174,3 +174,16 @@ TEST(Token, SelfAssignmentKeepsTheRecord)
     EXPECT_EQ(std::string(t.get_value().c_str()), "x");
     EXPECT_EQ(token_id(t), boost::wave::T_IDENTIFIER);
 }
+
+TEST(Iterator, PreviousIsTheLastVisibleTokenPassed)
+{
+    lexed_source src("/* c */ a // x\n > b\n");
+    EXPECT_TRUE(src.first.previous().empty()) << "the start-up advance passes no visible token";
+    tarsk::tarsk_iterator it = src.first;
+    ++it;
+    EXPECT_EQ(std::string(it.previous().get_value().c_str()), "a");
+    ++it;
+    EXPECT_EQ(token_id(it.previous()), boost::wave::T_GREATER);
+    tarsk::tarsk_iterator copy = it;
+    EXPECT_EQ(token_id(copy.previous()), boost::wave::T_GREATER);
+}
