@@ -1,5 +1,6 @@
 // tarsk <cpp file>: checks one C++ translation unit.
 #include "driver/run.hpp"
+#include "grammar/rule.hpp"
 
 #include <pthread.h>
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     pthread_attr_setstacksize(&attr, static_cast<size_t>(1) << 30);
     pthread_t thread;
     if (pthread_create(&thread, &attr, &runThread, &args) != 0) {
+        // Only the default stack: follow a shallower nesting.
+        tarsk::ruleDepthLimit = 2000;
         runThread(&args);
     } else {
         pthread_join(thread, 0);
