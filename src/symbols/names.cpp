@@ -221,3 +221,22 @@ std::string const& candidateNames::next()
     candidate.clear();
     return candidate;
 }
+
+// "::A::A(void)" and "::A::~A()": the part between the last two separators
+// before "(" equals the name after them; a "::" is one separator.
+bool isConstructorName(std::string const& name)
+{
+    std::size_t open = name.find('(');
+    if (open == std::string::npos || open == 0) return false;
+    std::size_t lastColon = name.rfind(':', open - 1);
+    if (lastColon == std::string::npos) return false;
+    std::size_t separatorStart = lastColon;
+    while (separatorStart > 0 && name[separatorStart - 1] == ':') --separatorStart;
+    if (separatorStart == 0) return false;
+    std::size_t previousColon = name.rfind(':', separatorStart - 1);
+    if (previousColon == std::string::npos) return false;
+    std::string const classPart = name.substr(previousColon + 1, separatorStart - previousColon - 1);
+    std::size_t nameStart = lastColon + 1;
+    if (nameStart < open && name[nameStart] == '~') ++nameStart;
+    return !classPart.empty() && name.compare(nameStart, open - nameStart, classPart) == 0;
+}

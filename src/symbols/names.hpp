@@ -22,6 +22,10 @@ void appendScopePrefix(std::string& text, item_list const& scopes);
 // The last two identifiers of the text are equal (::A::A).
 bool isConstructorScope(std::string const& text);
 
+// The constructor (or destructor) test on a key: the part between the last
+// two separators before "(" equals the name after them (::A::A(void)).
+bool isConstructorName(std::string const& name);
+
 // Appends the const tokens of the list; yields the number of characters appended.
 std::size_t appendConst(std::string& text, token_list const& tokens);
 std::size_t appendConst(std::string& text, std::vector<tarsk::token> const& tokens);

@@ -12,6 +12,8 @@
 #include "symbols/types.hpp"
 #include "tokens/annotation.hpp"
 
+#include "parse_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -24,24 +26,7 @@ namespace {
 
 std::string const S(19, ' ');
 
-void resetState()
-{
-    symbol_table.clear();
-    enterBuiltinTypes();
-    var::scopes.clear();
-    var::declTypes.clear();
-    var::declSpecifiers.clear();
-    var::templatePrms.clear();
-    var::prmVars.clear();
-    var::prmPositions.clear();
-    var::prmDepth = -1;
-    var::prmCounts.clear();
-    var::usingScopes.clear();
-    var::nameLength = 0;
-    var::lookaheadDepth = 0;
-    var::currentItem.reset();
-    var::lastItem.reset();
-}
+void resetState() { resetParseStateWithBuiltins(); }
 
 class ChecksTest : public ::testing::Test {
 protected:

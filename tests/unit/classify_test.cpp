@@ -8,6 +8,8 @@
 
 #include "lex_helper.hpp"
 
+#include "parse_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,20 +18,6 @@ using namespace tarsk;
 
 namespace {
 
-void resetParseState()
-{
-    symbol_table.clear();
-    var::scopes.clear();
-    var::declTypes.clear();
-    var::declSpecifiers.clear();
-    var::templatePrms.clear();
-    var::usingScopes.clear();
-    var::nameLength = 0;
-    var::lookaheadDepth = 0;
-    var::lastItem.reset();
-    var::currentItem.reset();
-    var::resolveTypedefs = false;
-}
 
 // Back to the targets and memo flags the switches start with.
 void resetSwitches()

@@ -10,6 +10,8 @@
 #include "symbols/types.hpp"
 #include "tokens/annotation.hpp"
 
+#include "parse_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,32 +22,7 @@ using namespace boost::wave;
 
 namespace {
 
-void resetState()
-{
-    symbol_table.clear();
-    enterBuiltinTypes();
-    var::scopes.clear();
-    var::declTypes.clear();
-    var::declSpecifiers.clear();
-    var::templatePrms.clear();
-    var::prmVars.clear();
-    var::prmPositions.clear();
-    var::prmDepth = -1;
-    var::prmCounts.clear();
-    var::usingScopes.clear();
-    var::nameLength = 0;
-    var::lookaheadDepth = 0;
-    var::savedScopes.clear();
-    var::savedDeclTypes.clear();
-    var::savedDeclSpecifiers.clear();
-    var::savedTemplatePrms.clear();
-    var::savedPrmVars.clear();
-    var::savedPrmPositions.clear();
-    var::lastItem.reset();
-    var::currentItem.reset();
-    var::resolveTypedefs = false;
-    var::declMode = 0;
-}
+void resetState() { resetParseStateWithBuiltins(); }
 
 class DeclarationsTest : public ::testing::Test {
 protected:

@@ -7,6 +7,8 @@
 #include "symbols/symbol_table.hpp"
 #include "symbols/types.hpp"
 
+#include "parse_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,15 +17,7 @@ using namespace boost::wave;
 
 namespace {
 
-void resetState()
-{
-    symbol_table.clear();
-    enterBuiltinTypes();
-    var::scopes.clear();
-    var::declTypes.clear();
-    var::usingScopes.clear();
-    var::nameLength = 0;
-}
+void resetState() { resetParseStateWithBuiltins(); }
 
 class DeclaratorTest : public ::testing::Test {
 protected:

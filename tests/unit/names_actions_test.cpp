@@ -10,6 +10,8 @@
 
 #include "lex_helper.hpp"
 
+#include "parse_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -21,25 +23,6 @@ using namespace tarsk;
 
 namespace {
 
-void resetParseState()
-{
-    symbol_table.clear();
-    var::scopes.clear();
-    var::savedScopes.clear();
-    var::declTypes.clear();
-    var::declSpecifiers.clear();
-    var::templatePrms.clear();
-    var::prmVars.clear();
-    var::prmPositions.clear();
-    var::prmDepth = -1;
-    var::prmCounts.clear();
-    var::usingScopes.clear();
-    var::nameLength = 0;
-    var::lookaheadDepth = 0;
-    var::lastItem.reset();
-    var::currentItem.reset();
-    var::resolveTypedefs = false;
-}
 
 std::string textOf(token const& t) { return std::string(t.get_value().c_str(), t.get_value().size()); }
 

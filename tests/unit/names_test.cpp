@@ -2,6 +2,8 @@
 #include "symbols/names.hpp"
 #include "symbols/types.hpp"
 
+#include "parse_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,15 +33,7 @@ item_ptr stored(item_ptr const& e)
     return e;
 }
 
-void resetState()
-{
-    symbol_table.clear();
-    var::scopes.clear();
-    var::usingScopes.clear();
-    var::declTypes.clear();
-    var::declSpecifiers.clear();
-    var::nameLength = 0;
-}
+void resetState() { resetParseState(); }
 
 std::vector<std::string> allCandidates(std::string const& key, std::size_t relativeLength)
 {

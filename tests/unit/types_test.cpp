@@ -4,6 +4,8 @@
 
 #include "lex_helper.hpp"
 
+#include "parse_state.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,15 +38,7 @@ item_ptr stored(item_ptr const& e)
 
 std::string textOf(tarsk::token const& t) { return std::string(t.get_value().c_str()); }
 
-void resetState()
-{
-    symbol_table.clear();
-    var::scopes.clear();
-    var::usingScopes.clear();
-    var::declTypes.clear();
-    var::declSpecifiers.clear();
-    var::nameLength = 0;
-}
+void resetState() { resetParseState(); }
 
 bool atEnd(table_iterator const& it) { return it == symbol_table.end(); }
 
