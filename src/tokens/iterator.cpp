@@ -48,10 +48,12 @@ tarsk_iterator::tarsk_iterator(base_type const& it) : base_type(it), index(0)
     }
 }
 
+// Equal, as a multi-pass iterator, to a default-constructed one: no buffered
+// token lies ahead and the preprocessor has delivered its end of input.
 bool tarsk_iterator::at_end() const
 {
-    static base_type const endOfInput;
-    return static_cast<base_type const&>(*this) == endOfInput;
+    typedef boost::spirit::classic::multi_pass_policies::std_deque::inner<token> storage_type;
+    return storage_type::is_eof(static_cast<base_type const&>(*this));
 }
 
 token& tarsk_iterator::raw() const
