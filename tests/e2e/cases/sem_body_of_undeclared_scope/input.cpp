@@ -1,0 +1,1 @@
+struct A { void A::f() { } };
