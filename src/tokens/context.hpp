@@ -29,12 +29,15 @@ public:
                              char const* current_name, std::string& dir_path,
                              std::string& native_name)
     {
+        std::string const as_written(file_path);
         if (!base_type::locate_include_file(ctx, file_path, is_system, current_name,
                                             dir_path, native_name))
             return false;
         boost::system::error_code ec;
-        if (boost::filesystem::is_directory(boost::filesystem::path(native_name), ec))
+        if (boost::filesystem::is_directory(boost::filesystem::path(native_name), ec)) {
+            file_path = as_written;  // the message names the include as written
             return false;
+        }
         return true;
     }
 };
