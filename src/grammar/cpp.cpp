@@ -24,9 +24,11 @@ void buildDefinition(cpp_rules& r)
     defineTemplates(r);
 
     // Nested expressions and if statements are parsed twice per level
-    // (lookahead then parse; if without else, then with else).
+    // (lookahead then parse; if without else, then with else), and a nested
+    // template-id several times (as an expression, then as a type name).
     r.conditional_expression.remember_successes();
     r.statement.remember_successes();
+    r.template_id.remember_successes();
 }
 
 rule const& startRule(cpp_rules const& r)

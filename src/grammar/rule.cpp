@@ -5,7 +5,12 @@
 
 namespace tarsk {
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's frames are several times larger.
+unsigned long ruleDepthLimit = 50000;
+#else
 unsigned long ruleDepthLimit = 200000;
+#endif
 
 namespace {
 
