@@ -1,5 +1,6 @@
 // tarsk <cpp file>: checks one C++ translation unit.
 #include "driver/run.hpp"
+#include "driver/stack_guard.hpp"
 #include "grammar/rule.hpp"
 
 #include <pthread.h>
@@ -18,6 +19,7 @@ struct run_arguments {
 void* runThread(void* p)
 {
     run_arguments* args = static_cast<run_arguments*>(p);
+    tarsk::installStackGuard();
     args->result = tarsk::runChecker(args->argc, args->argv, std::cout, std::cerr);
     return 0;
 }

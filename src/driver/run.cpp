@@ -2,6 +2,7 @@
 
 #include "driver/config.hpp"
 #include "driver/report.hpp"
+#include "driver/stack_guard.hpp"
 #include "grammar/cpp.hpp"
 #include "tokens/iterator.hpp"
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace tarsk {
@@ -36,6 +38,28 @@ void writeTokenLine(std::ostream& out, char const* label, tarsk_iterator const& 
     position_type const& pos = t.get_position();
     out << pos.get_file() << ":" << pos.get_line() << "," << pos.get_column() << " : \" "
         << t.get_value() << "\"" << std::endl;
+}
+
+// Builds the iterators, parses and writes the parse report.
+void parseAndReport(context_type& ctx, std::ostream& out)
+{
+    tarsk_iterator first(ctx.begin());
+    tarsk_iterator last(ctx.end());
+    tarsk_iterator start(first);
+    sc::parse_info<tarsk_iterator> info = sc::parse(first, last, cppGrammar);
+
+    out << separator << std::endl;
+    if (info.full) {
+        out << "Parsing succeeded" << std::endl;
+    } else {
+        out << "Parsing failed" << std::endl;
+        writeTokenLine(out, "stopped at: ", info.stop);
+        // Never advanced: the farthest position is the start.
+        bool advanced = farthestReached.index > 0 || !farthestReached.at_end();
+        writeTokenLine(out, "farest reached: ", advanced ? farthestReached : start);
+    }
+    out << separator << std::endl;
+    out.flush();
 }
 
 bool isDirectory(std::string const& name)
@@ -67,23 +91,17 @@ int runChecker(int argc, char const* const* argv, std::ostream& out, std::ostrea
         sourceContext = new context_type(sourceText->begin(), sourceText->end(), name.c_str());
         readConfiguration(*sourceContext);
 
-        tarsk_iterator first(sourceContext->begin());
-        tarsk_iterator last(sourceContext->end());
-        tarsk_iterator start(first);
-        sc::parse_info<tarsk_iterator> info = sc::parse(first, last, cppGrammar);
-
-        out << separator << std::endl;
-        if (info.full) {
-            out << "Parsing succeeded" << std::endl;
-        } else {
-            out << "Parsing failed" << std::endl;
-            writeTokenLine(out, "stopped at: ", info.stop);
-            // Never advanced: the farthest position is the start.
-            bool advanced = farthestReached.index > 0 || !farthestReached.at_end();
-            writeTokenLine(out, "farest reached: ", advanced ? farthestReached : start);
+        // The preprocessor's own recursion (an #if expression nested a
+        // million levels deep through macros) has no limit of its own: running
+        // out of stack there comes back here instead of ending the process.
+        sigjmp_buf stackExhausted;
+        if (sigsetjmp(stackExhausted, 1) != 0) {
+            leaveStackGuard();
+            throw std::runtime_error("stack exhausted: the source nests constructs too deeply");
         }
-        out << separator << std::endl;
-        out.flush();
+        enterStackGuard(&stackExhausted);
+        parseAndReport(*sourceContext, out);
+        leaveStackGuard();
         reportSymbols(err);
         return 0;
     } catch (boost::wave::cpp_exception const& e) {

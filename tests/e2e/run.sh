@@ -5,17 +5,22 @@
 #   stdout    the expected standard output
 #   stderr    the expected standard error
 #   status    the expected exit status
+#   unsanitized  (optional) the case is skipped in sanitizer builds
+#                (TARSK_SANITIZED=1), whose frames cannot follow its depth
 # The case runs in a copy of its directory; that directory's absolute path is
 # written as $DIR in the expected outputs. UPDATE=1 rewrites the expectations.
 set -u
 tarsk="${TARSK:?TARSK must name the tarsk binary}"
 here="$(cd "$(dirname "$0")" && pwd)"
 filter="${1:-}"
-pass=0; fail=0; failed=""
+pass=0; fail=0; skip=0; failed=""
 
 for case in "$here"/cases/*/; do
   name="$(basename "$case")"
   [ -n "$filter" ] && [[ "$name" != *$filter* ]] && continue
+  if [ "${TARSK_SANITIZED:-}" = 1 ] && [ -f "$case/unsanitized" ]; then
+    skip=$((skip + 1)); continue
+  fi
   work="$(mktemp -d)"
   cp -r "$case". "$work/"
   dir="$(cd "$work" && pwd -P)"
@@ -48,5 +53,5 @@ for case in "$here"/cases/*/; do
   rm -rf "$work"
 done
 
-echo "end-to-end: $pass passed, $fail failed"
+echo "end-to-end: $pass passed, $fail failed, $skip skipped"
 [ $fail = 0 ]
