@@ -13,6 +13,7 @@
 #include "tokens/annotation.hpp"
 
 #include "parse_state.hpp"
+#include "semantic_report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,38 +60,6 @@ std::string spaced(tarsk::token const& t)
     out << t.get_position().get_file() << "(" << S << t.get_position().get_line() << "," << S
         << t.get_position().get_column() << ")";
     return out.str();
-}
-
-// Runs f, expecting the semantic error with the message; yields what went to
-// standard error.
-template <class F>
-std::string expectReport(F f, std::string const& message)
-{
-    testing::internal::CaptureStderr();
-    try {
-        f();
-        std::string out = testing::internal::GetCapturedStderr();
-        ADD_FAILURE() << "no semantic error; stderr: " << out;
-        return out;
-    } catch (tarsk::semantic_error const& e) {
-        std::string out = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(message, e.descriptor);
-        return out;
-    }
-}
-
-template <class F>
-std::string expectSilence(F f)
-{
-    testing::internal::CaptureStderr();
-    try {
-        f();
-    } catch (tarsk::semantic_error const& e) {
-        std::string out = testing::internal::GetCapturedStderr();
-        ADD_FAILURE() << "unexpected semantic error " << e.descriptor << "; stderr: " << out;
-        return out;
-    }
-    return testing::internal::GetCapturedStderr();
 }
 
 // A name token of a parameter list element: annotated as the parameter

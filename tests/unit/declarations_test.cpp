@@ -11,6 +11,7 @@
 #include "tokens/annotation.hpp"
 
 #include "parse_state.hpp"
+#include "semantic_report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,36 +52,6 @@ std::vector<std::string> tableKeys()
         if (e && e->role != role_keyword) keys.push_back(it.key());
     }
     return keys;
-}
-
-template <class F>
-std::string expectReport(F f, std::string const& message)
-{
-    testing::internal::CaptureStderr();
-    try {
-        f();
-        std::string out = testing::internal::GetCapturedStderr();
-        ADD_FAILURE() << "no semantic error; stderr: " << out;
-        return out;
-    } catch (tarsk::semantic_error const& e) {
-        std::string out = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(message, e.descriptor);
-        return out;
-    }
-}
-
-template <class F>
-void expectSilence(F f)
-{
-    testing::internal::CaptureStderr();
-    try {
-        f();
-    } catch (tarsk::semantic_error const& e) {
-        ADD_FAILURE() << "unexpected semantic error " << e.descriptor << "; stderr: "
-                      << testing::internal::GetCapturedStderr();
-        return;
-    }
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
 // The actions the grammar runs over one declaration that starts at token
@@ -368,15 +339,15 @@ TEST_F(DeclarationsTest, DeclareNameMetAgainOrOverADeclaration)
     // The same declaration after backtracking, then another one of a
     // declared name: both silent, the first entry stays.
     first->state = state_defined;
-    expectSilence([&] { declareName(src.at(0), src.at(1)); });
+    expectNoOutput([&] { declareName(src.at(0), src.at(1)); });
     first->state = state_declared;
-    expectSilence([&] { declareName(src.at(1), src.at(2)); });
+    expectNoOutput([&] { declareName(src.at(1), src.at(2)); });
     EXPECT_EQ(first, findEntry("::x"));
 
     // A defined function under the name: silent as well.
     first->state = state_defined;
     first->role = role_method;
-    expectSilence([&] { declareName(src.at(1), src.at(2)); });
+    expectNoOutput([&] { declareName(src.at(1), src.at(2)); });
     EXPECT_EQ(first, findEntry("::x"));
 }
 
@@ -500,7 +471,7 @@ TEST_F(DeclarationsTest, ImplicitIntAndConstructors)
     EXPECT_EQ(findEntry("int"), findEntry("::f(void)")->type);
 
     var::scopes.push_back(a);
-    expectSilence([&] {
+    expectNoOutput([&] {
         runDeclaration(src, {4, 0, {}, false});
         runDeclaration(src, {8, 0, {}, false});
     });
@@ -538,7 +509,7 @@ TEST_F(DeclarationsTest, RedeclarationThroughATypedefOfInt)
     i->role = role_typedef_name;
     i->set_type(findEntry("int"));
     unsigned next = runDeclaration(src, {0, 1, {}, true});
-    expectSilence([&] { runDeclaration(src, {next, 1, {}, true}); });
+    expectNoOutput([&] { runDeclaration(src, {next, 1, {}, true}); });
 }
 
 TEST_F(DeclarationsTest, MethodDefinedOutsideItsClass)
@@ -556,7 +527,7 @@ TEST_F(DeclarationsTest, MethodDefinedOutsideItsClass)
     EXPECT_TRUE(declared->token.same_record(*src.at(4)));
 
     // The definition, met twice as the parser backtracks over it.
-    expectSilence([&] {
+    expectNoOutput([&] {
         runDeclaration(src, {next, 1, {1}, true});
         runDeclaration(src, {next, 1, {1}, false});
     });
@@ -584,7 +555,7 @@ TEST_F(DeclarationsTest, UnnamedParameterDefinedLater)
     EXPECT_EQ(findEntry("int"), unnamed->type);
     EXPECT_EQ(unnamed, findEntry("::f(int)$0"));
 
-    expectSilence([&] { runDeclaration(src, {next, 1, {1}, false}); });
+    expectNoOutput([&] { runDeclaration(src, {next, 1, {1}, false}); });
     EXPECT_FALSE(findEntry("::f(int)$0"));
     item_ptr x = findEntry("::f(int)$x");
     ASSERT_TRUE(x);
@@ -603,7 +574,7 @@ TEST_F(DeclarationsTest, ConstMemberFunctions)
     ASSERT_TRUE(g);
     EXPECT_EQ("g(void)const", textOf(g->token));
     EXPECT_FALSE(findEntry("::C::g(void)"));
-    expectSilence([&] { runDeclaration(src, {next, 1, {}, false}); });
+    expectNoOutput([&] { runDeclaration(src, {next, 1, {}, false}); });
     EXPECT_EQ(state_defined, g->state);
 }
 
