@@ -10,6 +10,7 @@
 
 #include "lex_helper.hpp"
 
+#include "entry_helpers.hpp"
 #include "parse_state.hpp"
 
 #include <gtest/gtest.h>
@@ -22,24 +23,6 @@
 using namespace tarsk;
 
 namespace {
-
-
-std::string textOf(token const& t) { return std::string(t.get_value().c_str(), t.get_value().size()); }
-
-// The file name of a lexed snippet as the lexer reports it.
-std::string fileOf(lexed_source const& src) { return std::string(src.first->get_position().get_file().c_str()); }
-
-// A stored identifier entry of the given category, scoped to scope.
-item_ptr declared(std::string const& text, int category, item_ptr const& scope = item_ptr())
-{
-    token t(boost::wave::T_IDENTIFIER, string_type(text.c_str()),
-            position_type(string_type("decl.cpp"), 1, 1));
-    item_ptr e(new symbolItem(t, role_other, 0));
-    e->category = category;
-    if (scope) e->set_scope(scope);
-    storeEntry(e);
-    return e;
-}
 
 // Collects what is written to std::cerr while it lives.
 struct cerr_capture {
