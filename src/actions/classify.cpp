@@ -2,7 +2,7 @@
 // switch rules the identifier-category rules and declarators consult.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "grammar/process_rules.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"

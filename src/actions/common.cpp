@@ -1,5 +1,5 @@
 #include "actions/common.hpp"
-#include "actions/state.hpp"
+#include "state/state.hpp"
 
 namespace tarsk {
 

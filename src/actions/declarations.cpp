@@ -3,8 +3,8 @@
 // functions and methods from their declarators.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
-#include "actions/semantic_error.hpp"
-#include "actions/state.hpp"
+#include "state/semantic_error.hpp"
+#include "state/state.hpp"
 #include "symbols/checks.hpp"
 #include "symbols/declarator.hpp"
 #include "symbols/names.hpp"

@@ -2,8 +2,8 @@
 // move through the scope chain.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
-#include "actions/semantic_error.hpp"
-#include "actions/state.hpp"
+#include "state/semantic_error.hpp"
+#include "state/state.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"
 

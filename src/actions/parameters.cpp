@@ -2,8 +2,8 @@
 // their lists are parsed, annotated on their tokens, checked for duplicates.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
-#include "actions/semantic_error.hpp"
-#include "actions/state.hpp"
+#include "state/semantic_error.hpp"
+#include "state/state.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"
 #include "symbols/types.hpp"

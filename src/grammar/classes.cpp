@@ -1,7 +1,7 @@
 // Classes: class specifiers and heads, member declarations and declarators, base clauses, access labels.
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

@@ -1,7 +1,7 @@
 // Specifiers: declaration specifier sequences, type specifiers, enumerations, elaborated types, type names.
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

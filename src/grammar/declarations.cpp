@@ -1,7 +1,7 @@
 // Declarations: declaration sequences, block declarations, linkage specifications, namespaces, using.
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

@@ -1,7 +1,7 @@
 // Declarators: init-declarators, initialisers, declarators and type-ids, function definitions, parameters.
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

@@ -1,6 +1,6 @@
 // Exception handling: try blocks, function try blocks, handlers, throw expressions, exception specifications.
 #include "grammar/cpp.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

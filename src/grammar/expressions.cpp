@@ -1,7 +1,7 @@
 // Expressions: comma, assignment and conditional expressions, the two-operand operator levels, literals.
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

@@ -1,7 +1,7 @@
 // Cast, unary, new/delete, postfix and primary expressions; ids, qualified ids and nested name specifiers.
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

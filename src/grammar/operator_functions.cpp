@@ -1,7 +1,7 @@
 // Operator function ids, conversion function ids and constructor initialisers.
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

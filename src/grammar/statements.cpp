@@ -1,6 +1,6 @@
 // Statements: labelled, expression, compound, selection, iteration, jump and declaration statements.
 #include "grammar/cpp.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

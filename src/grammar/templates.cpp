@@ -1,7 +1,7 @@
 // Templates: template declarations, explicit specialisations, template parameters, template-ids and arguments.
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 

@@ -2,8 +2,8 @@
 // the numbering and re-homing of its parameters.
 #include "symbols/checks.hpp"
 
-#include "actions/semantic_error.hpp"
-#include "actions/state.hpp"
+#include "state/semantic_error.hpp"
+#include "state/state.hpp"
 #include "symbols/names.hpp"
 #include "symbols/signature.hpp"
 #include "tokens/annotation.hpp"

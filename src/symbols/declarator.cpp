@@ -2,7 +2,7 @@
 // follows it, the qualifying tokens and the kind of declarator.
 #include "symbols/declarator.hpp"
 
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"
 

@@ -2,7 +2,7 @@
 // the candidate keys of a name seen from the current scope.
 #include "symbols/names.hpp"
 
-#include "symbols/types.hpp"
+#include "symbols/builtin_names.hpp"
 
 #include <cctype>
 #include <cstdio>

@@ -2,7 +2,7 @@
 #ifndef TARSK_SYMBOLS_NAMES_HPP
 #define TARSK_SYMBOLS_NAMES_HPP
 
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "symbols/symbol_table.hpp"
 
 #include <string>

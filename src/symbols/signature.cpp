@@ -2,7 +2,7 @@
 // and the entries of function-pointer types.
 #include "symbols/signature.hpp"
 
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "symbols/names.hpp"
 #include "tokens/annotation.hpp"
 

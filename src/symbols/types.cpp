@@ -1,10 +1,10 @@
 // Built-in type entries, type specifier texts and type lookup.
 #include "symbols/types.hpp"
 
+#include "symbols/builtin_names.hpp"
 #include "symbols/names.hpp"
 
 #include <cctype>
-#include <set>
 
 namespace {
 
@@ -47,25 +47,6 @@ builtin_type const builtin_types[] = {
     {"...", T_ELLIPSIS},
 };
 
-char const* const builtin_type_names[] = {
-    "char", "unsigned char", "signed char", "wchar_t", "bool", "short", "short int",
-    "unsigned short", "signed short int", "unsigned short int", "signed short", "int",
-    "unsigned int", "signed int", "long", "unsigned long", "signed long", "long int",
-    "unsigned long int", "signed long int", "long long", "unsigned long long",
-    "signed long long", "long long int", "unsigned long long int", "signed long long int",
-    "signed", "unsigned", "float", "double", "long double", "void",
-};
-
-typedef std::set<std::string> name_set;
-
-name_set makeNames(char const* suffix)
-{
-    name_set names;
-    for (std::size_t i = 0; i < sizeof builtin_type_names / sizeof *builtin_type_names; ++i)
-        names.insert(std::string(builtin_type_names[i]) + suffix);
-    return names;
-}
-
 bool endsWithConst(std::string const& key)
 {
     return key.size() >= 6 && key.compare(key.size() - 5, 5, "const") == 0;
@@ -87,13 +68,6 @@ void enterBuiltinTypes()
         tarsk::token t(builtin_types[i].id, tarsk::string_type(builtin_types[i].name), position);
         symbol_table[builtin_types[i].name] = item_ptr(new symbolItem(t, role_keyword, -1));
     }
-}
-
-bool isBuiltinTypeName(std::string const& text)
-{
-    static name_set const plain = makeNames("");
-    static name_set const constant = makeNames(" const");
-    return endsWithConst(text) ? constant.count(text) != 0 : plain.count(text) != 0;
 }
 
 std::string typeSpecifierText(tarsk::tarsk_iterator& first, tarsk::tarsk_iterator const& last,

@@ -2,7 +2,7 @@
 #ifndef TARSK_SYMBOLS_TYPES_HPP
 #define TARSK_SYMBOLS_TYPES_HPP
 
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "symbols/symbol_table.hpp"
 #include "tokens/iterator.hpp"
 
@@ -10,8 +10,6 @@
 
 // Enters the 29 built-in type entries (replacing what is stored under them).
 void enterBuiltinTypes();
-
-bool isBuiltinTypeName(std::string const& text);
 
 // Text of the type specifiers from first to last; first moves to the last
 // type word consumed; the const/&/* tokens go to qualifiers; length is the

@@ -4,8 +4,8 @@
 #include "symbols/checks.hpp"
 
 #include "actions/actions.hpp"
-#include "actions/semantic_error.hpp"
-#include "actions/state.hpp"
+#include "state/semantic_error.hpp"
+#include "state/state.hpp"
 #include "lex_helper.hpp"
 #include "symbols/names.hpp"
 #include "symbols/signature.hpp"

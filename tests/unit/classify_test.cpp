@@ -1,6 +1,6 @@
 // Identifier classification and the switch rules it points, on lexed tokens.
 #include "actions/actions.hpp"
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "grammar/process_rules.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"

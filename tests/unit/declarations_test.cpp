@@ -2,8 +2,8 @@
 // and variables, typedefs, function pointers, functions and methods declared
 // from real token ranges, with the actions the grammar runs around them.
 #include "actions/actions.hpp"
-#include "actions/semantic_error.hpp"
-#include "actions/state.hpp"
+#include "state/semantic_error.hpp"
+#include "state/state.hpp"
 #include "lex_helper.hpp"
 #include "symbols/names.hpp"
 #include "symbols/signature.hpp"

@@ -2,7 +2,7 @@
 // from real token ranges.
 #include "symbols/declarator.hpp"
 
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "lex_helper.hpp"
 #include "symbols/symbol_table.hpp"
 #include "symbols/types.hpp"

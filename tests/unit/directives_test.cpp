@@ -1,5 +1,5 @@
 // Directives restore the parse state after their subject, matched or not.
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 #include "grammar/process_rules.hpp"
 #include "lex_helper.hpp"
 #include "symbols/symbol_item.hpp"

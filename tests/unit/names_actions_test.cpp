@@ -1,9 +1,9 @@
 // Actions that declare names and move through scopes, run on lexed tokens.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
-#include "actions/directives.hpp"
-#include "actions/semantic_error.hpp"
-#include "actions/state.hpp"
+#include "grammar/directives.hpp"
+#include "state/semantic_error.hpp"
+#include "state/state.hpp"
 #include "grammar/process_rules.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"

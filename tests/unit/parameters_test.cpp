@@ -1,8 +1,8 @@
 // Template and function parameter actions, on lexed tokens.
 #include "actions/actions.hpp"
-#include "actions/directives.hpp"
-#include "actions/semantic_error.hpp"
-#include "actions/state.hpp"
+#include "grammar/directives.hpp"
+#include "state/semantic_error.hpp"
+#include "state/state.hpp"
 #include "grammar/process_rules.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"

@@ -3,7 +3,7 @@
 #ifndef TARSK_TESTS_PARSE_STATE_HPP
 #define TARSK_TESTS_PARSE_STATE_HPP
 
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "symbols/symbol_table.hpp"
 #include "symbols/types.hpp"
 

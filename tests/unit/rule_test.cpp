@@ -1,6 +1,6 @@
 // The rule type's failure memo, rule assignment and the token rules.
 #include "grammar/process_rules.hpp"
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "lex_helper.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #ifndef TARSK_TESTS_SEMANTIC_REPORT_HPP
 #define TARSK_TESTS_SEMANTIC_REPORT_HPP
 
-#include "actions/semantic_error.hpp"
+#include "state/semantic_error.hpp"
 
 #include <gtest/gtest.h>
 

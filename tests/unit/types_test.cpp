@@ -1,5 +1,6 @@
 // Built-in types, type specifier texts, type lookup and typedef resolution.
 #include "symbols/types.hpp"
+#include "symbols/builtin_names.hpp"
 #include "symbols/names.hpp"
 
 #include "lex_helper.hpp"

@@ -1,4 +1,4 @@
-#include "actions/state.hpp"
+#include "state/state.hpp"
 
 namespace var {
 

@@ -1,6 +1,6 @@
 // The parse state shared by the semantic actions, guarded by the directives.
-#ifndef TARSK_ACTIONS_STATE_HPP
-#define TARSK_ACTIONS_STATE_HPP
+#ifndef TARSK_STATE_STATE_HPP
+#define TARSK_STATE_STATE_HPP
 
 #include "tokens/token.hpp"
 

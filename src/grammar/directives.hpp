@@ -1,10 +1,10 @@
 // Directives: unary parsers that put parse state into a defined state
 // before their subject runs and restore it afterwards, on a match and on a
 // failure alike. Usage: rs[subject], pdl[subject], lookahead[subject], ...
-#ifndef TARSK_ACTIONS_DIRECTIVES_HPP
-#define TARSK_ACTIONS_DIRECTIVES_HPP
+#ifndef TARSK_GRAMMAR_DIRECTIVES_HPP
+#define TARSK_GRAMMAR_DIRECTIVES_HPP
 
-#include "actions/state.hpp"
+#include "state/state.hpp"
 #include "grammar/rule.hpp"
 
 namespace tarsk {

@@ -1,7 +1,7 @@
 // The common report of a semantic error: message and position on standard
 // error, then the parse error that ends the run.
-#ifndef TARSK_ACTIONS_SEMANTIC_ERROR_HPP
-#define TARSK_ACTIONS_SEMANTIC_ERROR_HPP
+#ifndef TARSK_STATE_SEMANTIC_ERROR_HPP
+#define TARSK_STATE_SEMANTIC_ERROR_HPP
 
 #include "tokens/iterator.hpp"
 

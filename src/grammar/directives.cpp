@@ -1,4 +1,4 @@
-#include "actions/directives.hpp"
+#include "grammar/directives.hpp"
 
 namespace tarsk {
 namespace directive {

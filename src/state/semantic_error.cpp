@@ -1,4 +1,4 @@
-#include "actions/semantic_error.hpp"
+#include "state/semantic_error.hpp"
 
 #include <deque>
 #include <iostream>
