@@ -139,6 +139,30 @@ TEST(Rule, RuleAssignmentReferencesAndTakesTheFlag)
     EXPECT_TRUE(parseAt(fixed, src.first, src.last));
 }
 
+// A switch keeps its own memo across re-pointing: a position where it failed
+// while closed still fails once it is open.
+TEST(Rule, SwitchFollowsItsFlagAndKeepsItsMemo)
+{
+    lexed_source src("a b\n");
+    switch_flag flag = {false, false};
+    rule s;
+    s.follow(flag, matchAlways, matchNever);
+    s.memoFlag = false;
+    EXPECT_FALSE(s.memo_flag());
+    EXPECT_FALSE(parseAt(s, src.at(0), src.last));
+    EXPECT_TRUE(s.memo_holds(src.at(0)));
+
+    point(flag, true);
+    EXPECT_TRUE(s.memo_flag()) << "a pointed switch has its target's flag";
+    EXPECT_TRUE(s.refers_to_open());
+    EXPECT_FALSE(parseAt(s, src.at(0), src.last)) << "the memo still holds the closed failure";
+    EXPECT_TRUE(parseAt(s, src.at(1), src.last));
+
+    point(flag, false);
+    EXPECT_FALSE(parseAt(s, src.at(1), src.last));
+    EXPECT_TRUE(s.memo_holds(src.at(1)));
+}
+
 TEST(Rule, ActionOnEmptyMatchGetsEqualIterators)
 {
     lexed_source src("a\n");
@@ -170,10 +194,10 @@ TEST(TokenRules, MemoFlags)
     using namespace token_rules;
     EXPECT_FALSE(T_IDENTIFIER.memoFlag);
     EXPECT_TRUE(T_SEMICOLON.memoFlag);
-    EXPECT_FALSE(identifierSwitch.memoFlag);
-    EXPECT_FALSE(nameSwitch.memoFlag);
-    EXPECT_TRUE(classNameSwitch.memoFlag);
-    EXPECT_TRUE(declaratorSwitch.memoFlag);
+    EXPECT_FALSE(identifierSwitch.memo_flag());
+    EXPECT_FALSE(nameSwitch.memo_flag());
+    EXPECT_TRUE(classNameSwitch.memo_flag());
+    EXPECT_TRUE(declaratorSwitch.memo_flag());
     EXPECT_FALSE(plain_identifier.memoFlag);
     EXPECT_FALSE(typedef_name_identifier.memoFlag);
     EXPECT_TRUE(decl_specifier_check.memoFlag);
