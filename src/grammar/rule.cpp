@@ -96,7 +96,12 @@ match_t rule::parse(scanner_t const& scan) const
     }
     match_t m = parse_rhs(scan, via);
     if (m) {
-        if (state) state->take_after();
+        // A success that depends on state is kept only until the next one:
+        // it is asked for again right after the parse that fails behind it.
+        if (state) {
+            state->take_after();
+            successes->outcomes.clear();
+        }
         successes->outcomes[key] = detail::success_memo::outcome{scan.first, m.length(), state};
     }
     return m;
