@@ -6,8 +6,9 @@
 namespace tarsk {
 
 #if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's frames are several times larger.
-unsigned long ruleDepthLimit = 50000;
+// AddressSanitizer's frames are several times larger; past 64 MB of stack it
+// cannot clean up after an exception.
+unsigned long ruleDepthLimit = 25000;
 #else
 unsigned long ruleDepthLimit = 200000;
 #endif
@@ -80,7 +81,12 @@ match_t rule::parse(scanner_t const& scan) const
     if (consulted && memo.holds(scan.first)) return scan.no_match();
     if (!rhs && !via) return scan.no_match();
     if (!successes || scan.first.at_end()) return parse_rhs(scan, via);
+    return parse_remembered(scan, via);
+}
 
+// Apart from parse, whose frame every level of nesting pays for.
+__attribute__((noinline)) match_t rule::parse_remembered(scanner_t const& scan, rule const* via) const
+{
     std::uint64_t key = detail::success_memo::key(scan.first, quiet());
     auto known = successes->outcomes.find(key);
     if (known != successes->outcomes.end() &&

@@ -135,6 +135,7 @@ public:
 
 private:
     rule const* current_target() const;
+    match_t parse_remembered(scanner_t const& scan, rule const* via) const;
     match_t parse_rhs(scanner_t const& scan, rule const* via) const;
 
     mutable detail::failure_memo memo;

@@ -6,7 +6,7 @@
 #   stderr    the expected standard error
 #   status    the expected exit status
 #   unsanitized  (optional) the case is skipped in sanitizer builds
-#                (TARSK_SANITIZED=1), whose frames cannot follow its depth
+#                (TARSK_SANITIZED=1), which cannot run it (the file says why)
 #   generate  (optional) a shell command run in the copy before tarsk, for
 #             inputs too large to keep (it writes input.cpp)
 # The case runs in a copy of its directory; that directory's absolute path is
