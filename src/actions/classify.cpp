@@ -1,9 +1,9 @@
-// Identifier classification: actions that look names up and re-point the
+// Identifier classification: actions that look names up and point the
 // switch rules the identifier-category rules and declarators consult.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
 #include "state/state.hpp"
-#include "grammar/process_rules.hpp"
+#include "state/switches.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"
 #include "symbols/types.hpp"
@@ -16,34 +16,34 @@ namespace {
 namespace wave = boost::wave;
 
 // The switch of a category code; none for plain identifiers.
-rule* categorySwitch(int category)
+switch_flag* categorySwitch(int category)
 {
     switch (category) {
-    case CLASS_NAME: return &classNameSwitch;
-    case ENUM_NAME: return &enumNameSwitch;
-    case ORIGINAL_NAMESPACE_NAME: return &namespaceNameSwitch;
-    case TEMPLATE_NAME: return &templateNameSwitch;
-    case NAMESPACE_ALIAS: return &namespaceAliasSwitch;
-    case TYPEDEF_NAME: return &typedefNameSwitch;
+    case CLASS_NAME: return &switches::className;
+    case ENUM_NAME: return &switches::enumName;
+    case ORIGINAL_NAMESPACE_NAME: return &switches::namespaceName;
+    case TEMPLATE_NAME: return &switches::templateName;
+    case NAMESPACE_ALIAS: return &switches::namespaceAlias;
+    case TYPEDEF_NAME: return &switches::typedefName;
     default: return 0;
     }
 }
 
-void pointCategory(int category, rule const& target)
+void pointCategory(int category, bool open)
 {
-    if (rule* r = categorySwitch(category)) *r = target;
+    if (switch_flag* s = categorySwitch(category)) point(*s, open);
 }
 
 void readAsPlainIdentifier()
 {
-    nameSwitch = matchNever;
-    identifierSwitch = matchAlways;
+    point(switches::name, false);
+    point(switches::identifier, true);
 }
 
 void readAsName()
 {
-    nameSwitch = matchAlways;
-    identifierSwitch = matchNever;
+    point(switches::name, true);
+    point(switches::identifier, false);
 }
 
 bool isIdentifierEntry(item_ptr const& e) { return e && e->is_identifier(); }
@@ -57,7 +57,7 @@ void classRule()
         isIdentifierEntry(types[1])) {
         readAsPlainIdentifier();
     } else {
-        classNameSwitch = matchAlways;
+        point(switches::className, true);
     }
 }
 
@@ -66,12 +66,12 @@ void classRule()
 
 void classifyIdentifier(tarsk_iterator first, tarsk_iterator last)
 {
-    classNameSwitch = matchNever;
-    enumNameSwitch = matchNever;
-    typedefNameSwitch = matchNever;
-    namespaceAliasSwitch = matchNever;
-    namespaceNameSwitch = matchNever;
-    templateNameSwitch = matchNever;
+    point(switches::className, false);
+    point(switches::enumName, false);
+    point(switches::typedefName, false);
+    point(switches::namespaceAlias, false);
+    point(switches::namespaceName, false);
+    point(switches::templateName, false);
     if (first.at_end()) return;
 
     // A token classified before keeps its category.
@@ -81,7 +81,7 @@ void classifyIdentifier(tarsk_iterator first, tarsk_iterator last)
             readAsPlainIdentifier();
         } else {
             readAsName();
-            pointCategory(a->category, matchAlways);
+            pointCategory(a->category, true);
         }
         return;
     }
@@ -109,13 +109,13 @@ void classifyIdentifier(tarsk_iterator first, tarsk_iterator last)
                 classRule();
             } else if (e->category == IDENTIFIER) {
                 // A built-in type keyword reads as a typedef name.
-                typedefNameSwitch = matchAlways;
+                point(switches::typedefName, true);
                 result = TYPEDEF_NAME;
             } else {
-                pointCategory(e->category, matchAlways);
+                pointCategory(e->category, true);
             }
             if (previous && (previous->category != e->category || previous->category == TEMPLATE_NAME))
-                pointCategory(previous->category, matchNever);
+                pointCategory(previous->category, false);
             previous = e;
         }
     }
@@ -128,7 +128,7 @@ void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
     using namespace boost::wave;
     item_list const& specifiers = var::declSpecifiers;
     if (specifiers.empty()) {
-        declaratorSwitch = matchAlways;
+        point(switches::declarator, true);
         return;
     }
 
@@ -142,7 +142,7 @@ void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
         switch (e.token.id()) {
         case T_IDENTIFIER:
             if (N) {
-                declaratorSwitch = matchNever;
+                point(switches::declarator, false);
                 if (!TD) return;
             } else if (SG || U || F || E || L || S) {
                 reject = true;
@@ -150,9 +150,9 @@ void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
             } else {
                 item_ptr stored = findEntry(e.name);
                 if (!stored || stored->role == role_method || isConstructorName(e.name))
-                    declaratorSwitch = matchNever;
+                    point(switches::declarator, false);
                 else
-                    declaratorSwitch = matchAlways;
+                    point(switches::declarator, true);
             }
             N = true;
             break;
@@ -185,10 +185,10 @@ void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
             U = true;
             break;
         case T_CONST:
-            declaratorSwitch = matchAlways;
+            point(switches::declarator, true);
             break;
         case T_EXPLICIT:
-            declaratorSwitch = matchAlways;
+            point(switches::declarator, true);
             E = true;
             break;
         case T_EXTERN:
@@ -204,7 +204,7 @@ void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
             break;
         case T_MUTABLE:
             if (MU || busy) {
-                declaratorSwitch = matchNever;
+                point(switches::declarator, false);
                 return;
             }
             MU = true;
@@ -225,17 +225,17 @@ void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
         case T_LESS: case T_GREATER: case T_COLON_COLON:
             continue;
         case T_AND: case T_STAR:
-            declaratorSwitch = matchNever;
+            point(switches::declarator, false);
             continue;
         default:
             reject = true;
             break;
         }
         if (reject) {
-            declaratorSwitch = matchNever;
+            point(switches::declarator, false);
             return;
         }
-        if (e.token.id() != T_IDENTIFIER) declaratorSwitch = matchAlways;
+        if (e.token.id() != T_IDENTIFIER) point(switches::declarator, true);
     }
 }
 
@@ -251,7 +251,7 @@ void checkTemplateClose(tarsk_iterator first, tarsk_iterator last)
         for (tarsk_iterator it = first; it != last; ++it)
             closed = token_id(*it) == boost::wave::T_GREATER;
     }
-    templateCloseSwitch = closed ? matchAlways : matchNever;
+    point(switches::templateClose, closed);
 }
 
 void beginTypedefResolution(tarsk_iterator, tarsk_iterator) { var::resolveTypedefs = true; }

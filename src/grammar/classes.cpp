@@ -2,6 +2,7 @@
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -35,8 +36,11 @@ void defineClasses(cpp_rules& r)
         ;
 
     r.member_specification
-        =   r.member_declaration >> !r.member_specification
-        |   r.access_specifier >> T_COLON >> !r.member_specification
+        =   self_list(r.member_specification)
+            [
+                r.member_declaration
+            |   r.access_specifier >> T_COLON
+            ]
         ;
 
     // Declarations fail at a function body's brace before the definition
@@ -72,8 +76,7 @@ void defineClasses(cpp_rules& r)
         ;
 
     r.member_declarator_list_tail
-        =   T_COMMA >> r.member_declarator >> r.member_declarator_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> r.member_declarator]
         ;
 
     // A declarator followed by ':' or '(' is left to the bit-field form.
@@ -120,8 +123,7 @@ void defineBaseClauses(cpp_rules& r)
         ;
 
     r.base_specifier_list_tail
-        =   T_COMMA >> r.base_specifier >> r.base_specifier_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> r.base_specifier]
         ;
 
     // Base names resolve in the scopes around the class being declared.

@@ -2,6 +2,7 @@
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -15,8 +16,7 @@ void defineSpecifiers(cpp_rules& r)
         ;
 
     r.decl_specifier_seq_tail
-        =   r.decl_specifier >> r.decl_specifier_seq_tail
-        |   matchAlways
+        =   repeat[r.decl_specifier]
         ;
 
     // A specifier the collected ones do not accept ends the sequence.
@@ -111,16 +111,7 @@ void defineSpecifiers(cpp_rules& r)
 
     // A comma may end the list before the closing brace.
     r.enumerator_list_tail
-        =   T_COMMA
-        >>  sc::if_p(lookahead[T_RIGHTBRACE])
-            [
-                matchAlways
-            ]
-            .else_p
-            [
-                r.enumerator_definition >> r.enumerator_list_tail
-            ]
-        |   matchAlways
+        =   closing_list(T_COMMA, lookahead[T_RIGHTBRACE], r.enumerator_definition)
         ;
 
     // With an initialiser the name is read a second time by the second form.

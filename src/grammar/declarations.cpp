@@ -2,6 +2,7 @@
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -15,8 +16,7 @@ void defineDeclarations(cpp_rules& r)
         ;
 
     r.declaration_seq_tail
-        =   r.declaration >> r.declaration_seq_tail
-        |   matchAlways
+        =   repeat[r.declaration]
         ;
 
     r.declaration

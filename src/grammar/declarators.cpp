@@ -2,6 +2,7 @@
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -15,8 +16,7 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     r.init_declarator_list_tail
-        =   T_COMMA >> r.init_declarator >> r.init_declarator_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> r.init_declarator]
         ;
 
     // A declarator that leaves an array bound unread is refused.
@@ -50,8 +50,7 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     r.initializer_list_tail
-        =   T_COMMA >> r.initializer_clause >> r.initializer_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> r.initializer_clause]
         ;
 
     // A '(' after the declarator must start an initialiser.
@@ -90,7 +89,9 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     r.declarator_suffix
-        =   (   rs
+        =   repeat
+            [
+                rs
                 [
                     pdl
                     [
@@ -102,9 +103,7 @@ void defineDeclarators(cpp_rules& r)
             >>  !r.cv_qualifier_seq
             >>  !r.exception_specification
             |   T_LEFTBRACKET >> !r.constant_expression >> T_RIGHTBRACKET
-            )
-        >>  r.declarator_suffix
-        |   matchAlways
+            ]
         ;
 
     r.ptr_operator
@@ -125,7 +124,7 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     r.cv_qualifier_seq
-        =   r.cv_qualifier >> !r.cv_qualifier_seq
+        =   self_list(r.cv_qualifier_seq)[r.cv_qualifier]
         ;
 
     r.type_id
@@ -133,7 +132,7 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     r.type_specifier_seq
-        =   r.type_specifier >> !r.type_specifier_seq
+        =   self_list(r.type_specifier_seq)[r.type_specifier]
         ;
 
     r.abstract_declarator
@@ -247,8 +246,7 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     r.parameter_declaration_list_tail
-        =   T_COMMA >> r.parameter_declaration >> r.parameter_declaration_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> r.parameter_declaration]
         ;
 
     // A named parameter whose declarator or default fails drops its name

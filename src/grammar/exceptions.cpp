@@ -1,6 +1,7 @@
 // Exception handling: try blocks, function try blocks, handlers, throw expressions, exception specifications.
 #include "grammar/cpp.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -18,7 +19,7 @@ void defineExceptions(cpp_rules& r)
         ;
 
     r.handler_seq
-        =   r.handler >> !r.handler_seq
+        =   self_list(r.handler_seq)[r.handler]
         ;
 
     r.handler
@@ -45,8 +46,7 @@ void defineExceptions(cpp_rules& r)
         ;
 
     r.type_id_list_tail
-        =   T_COMMA >> sss[r.type_id] >> r.type_id_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> sss[r.type_id]]
         ;
 }
 

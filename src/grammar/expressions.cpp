@@ -2,6 +2,7 @@
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -15,8 +16,10 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.expression_tail
-        =   T_COMMA >> r.assignment_expression >> r.expression_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_COMMA >> r.assignment_expression
+            ]
         ;
 
     // A conditional expression followed by an assignment operator is an
@@ -63,8 +66,10 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.logical_or_tail
-        =   T_OROR >> r.logical_and_expression >> r.logical_or_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_OROR >> r.logical_and_expression
+            ]
         ;
 
     r.logical_and_expression
@@ -72,8 +77,10 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.logical_and_tail
-        =   T_ANDAND >> r.inclusive_or_expression >> r.logical_and_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_ANDAND >> r.inclusive_or_expression
+            ]
         ;
 
     r.inclusive_or_expression
@@ -81,8 +88,10 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.inclusive_or_tail
-        =   T_OR >> r.exclusive_or_expression >> r.inclusive_or_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_OR >> r.exclusive_or_expression
+            ]
         ;
 
     r.exclusive_or_expression
@@ -90,8 +99,10 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.exclusive_or_tail
-        =   T_XOR >> r.and_expression >> r.exclusive_or_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_XOR >> r.and_expression
+            ]
         ;
 
     r.and_expression
@@ -99,8 +110,10 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.and_tail
-        =   T_AND >> r.equality_expression >> r.and_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_AND >> r.equality_expression
+            ]
         ;
 
     r.equality_expression
@@ -108,9 +121,11 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.equality_tail
-        =   T_EQUAL >> r.relational_expression >> r.equality_tail
-        |   T_NOTEQUAL >> r.relational_expression >> r.equality_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_EQUAL >> r.relational_expression
+            |   T_NOTEQUAL >> r.relational_expression
+            ]
         ;
 
     // An operand ending in '>' leaves a following '>' to close an enclosing
@@ -129,11 +144,13 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.relational_tail
-        =   T_LESS >> r.shift_expression >> r.relational_tail
-        |   T_GREATER >> r.shift_expression >> r.relational_tail
-        |   T_LESSEQUAL >> r.shift_expression >> r.relational_tail
-        |   T_GREATEREQUAL >> r.shift_expression >> r.relational_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_LESS >> r.shift_expression
+            |   T_GREATER >> r.shift_expression
+            |   T_LESSEQUAL >> r.shift_expression
+            |   T_GREATEREQUAL >> r.shift_expression
+            ]
         ;
 
     r.shift_expression
@@ -141,9 +158,11 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.shift_tail
-        =   T_SHIFTLEFT >> r.additive_expression >> r.shift_tail
-        |   T_SHIFTRIGHT >> r.additive_expression >> r.shift_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_SHIFTLEFT >> r.additive_expression
+            |   T_SHIFTRIGHT >> r.additive_expression
+            ]
         ;
 
     r.additive_expression
@@ -151,9 +170,11 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.additive_tail
-        =   T_PLUS >> r.multiplicative_expression >> r.additive_tail
-        |   T_MINUS >> r.multiplicative_expression >> r.additive_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_PLUS >> r.multiplicative_expression
+            |   T_MINUS >> r.multiplicative_expression
+            ]
         ;
 
     r.multiplicative_expression
@@ -161,10 +182,12 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.multiplicative_tail
-        =   T_STAR >> r.pm_expression >> r.multiplicative_tail
-        |   T_DIVIDE >> r.pm_expression >> r.multiplicative_tail
-        |   T_PERCENT >> r.pm_expression >> r.multiplicative_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_STAR >> r.pm_expression
+            |   T_DIVIDE >> r.pm_expression
+            |   T_PERCENT >> r.pm_expression
+            ]
         ;
 
     r.pm_expression
@@ -172,9 +195,11 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.pm_tail
-        =   T_DOTSTAR >> r.cast_expression >> r.pm_tail
-        |   T_ARROWSTAR >> r.cast_expression >> r.pm_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_DOTSTAR >> r.cast_expression
+            |   T_ARROWSTAR >> r.cast_expression
+            ]
         ;
 
     r.expression_list
@@ -182,8 +207,10 @@ void defineExpressions(cpp_rules& r)
         ;
 
     r.expression_list_tail
-        =   T_COMMA >> r.assignment_expression >> r.expression_list_tail
-        |   matchAlways
+        =   repeat
+            [
+                T_COMMA >> r.assignment_expression
+            ]
         ;
 
     // One string literal token: adjacent literals are not joined.

@@ -2,6 +2,7 @@
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -59,8 +60,7 @@ void defineNames(cpp_rules& r)
         ;
 
     r.direct_new_declarator_tail
-        =   T_LEFTBRACKET >> r.constant_expression >> T_RIGHTBRACKET >> r.direct_new_declarator_tail
-        |   matchAlways
+        =   repeat[T_LEFTBRACKET >> r.constant_expression >> T_RIGHTBRACKET]
         ;
 
     r.new_initializer
@@ -98,8 +98,7 @@ void defineNames(cpp_rules& r)
         ;
 
     r.postfix_expression_tail
-        =   r.postfix_suffix >> r.postfix_expression_tail
-        |   matchAlways
+        =   repeat[r.postfix_suffix]
         ;
 
     r.postfix_suffix

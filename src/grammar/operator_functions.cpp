@@ -2,6 +2,7 @@
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -31,8 +32,7 @@ void defineConversions(cpp_rules& r)
         ;
 
     r.mem_initializer_list_tail
-        =   T_COMMA >> r.mem_initializer >> r.mem_initializer_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> r.mem_initializer]
         ;
 
     // The arguments are read with the scope pushed at '('.

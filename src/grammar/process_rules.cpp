@@ -40,9 +40,9 @@ rule decl_specifier_check;
 
 namespace {
 
-void point(rule& r, rule const& target, bool memo)
+void follow(rule& r, switch_flag const& f, bool memo)
 {
-    r = target;
+    r.follow(f, matchAlways, matchNever);
     r.memoFlag = memo;
 }
 
@@ -58,16 +58,16 @@ struct process_rules_builder {
         matchAlways = sc::eps_p;
         matchNever = sc::nothing_p;
 
-        point(identifierSwitch, matchAlways, false);
-        point(nameSwitch, matchNever, false);
-        point(classNameSwitch, matchNever, true);
-        point(enumNameSwitch, matchNever, true);
-        point(namespaceNameSwitch, matchNever, true);
-        point(templateNameSwitch, matchNever, true);
-        point(namespaceAliasSwitch, matchNever, true);
-        point(typedefNameSwitch, matchNever, true);
-        point(declaratorSwitch, matchAlways, true);
-        point(templateCloseSwitch, matchNever, true);
+        follow(identifierSwitch, switches::identifier, false);
+        follow(nameSwitch, switches::name, false);
+        follow(classNameSwitch, switches::className, true);
+        follow(enumNameSwitch, switches::enumName, true);
+        follow(namespaceNameSwitch, switches::namespaceName, true);
+        follow(templateNameSwitch, switches::templateName, true);
+        follow(namespaceAliasSwitch, switches::namespaceAlias, true);
+        follow(typedefNameSwitch, switches::typedefName, true);
+        follow(declaratorSwitch, switches::declarator, true);
+        follow(templateCloseSwitch, switches::templateClose, true);
 
         plain_identifier = T_IDENTIFIER[&classifyIdentifier] >> identifierSwitch;
         class_name_identifier =

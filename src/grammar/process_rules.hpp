@@ -1,6 +1,6 @@
 // Process-wide rules: one rule per token id, the fixed rules, the switch
-// rules actions re-point, the identifier-category rules and a few shared
-// compound rules.
+// rules (following the switch flags actions set), the identifier-category
+// rules and a few shared compound rules.
 #ifndef TARSK_GRAMMAR_PROCESS_RULES_HPP
 #define TARSK_GRAMMAR_PROCESS_RULES_HPP
 

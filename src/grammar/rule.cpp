@@ -6,8 +6,9 @@
 namespace tarsk {
 
 #if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer's frames are several times larger.
-unsigned long ruleDepthLimit = 50000;
+// AddressSanitizer's frames are several times larger; past 64 MB of stack it
+// cannot clean up after an exception.
+unsigned long ruleDepthLimit = 25000;
 #else
 unsigned long ruleDepthLimit = 200000;
 #endif
@@ -16,60 +17,108 @@ namespace {
 
 unsigned long ruleDepth = 0;
 
-struct rule_reference : sc::parser<rule_reference> {
-    typedef rule_reference self_t;
-    typedef rule_reference embed_t;
-    explicit rule_reference(rule const& r_) : r(&r_) {}
-    match_t parse(scanner_t const& scan) const { return r->parse(scan); }
-    rule const* r;
-};
-
 struct depth_guard {
-    depth_guard()
-    {
-        if (++ruleDepth > ruleDepthLimit) {
-            ruleDepth = 0;
-            throw std::runtime_error("nesting too deep: the source nests constructs beyond "
-                                     "what the parser can follow");
-        }
-    }
-    ~depth_guard() { if (ruleDepth) --ruleDepth; }
+    depth_guard() { enterNesting(); }
+    ~depth_guard() { leaveNesting(1); }
 };
 
 }  // namespace
 
+void enterNesting()
+{
+    if (++ruleDepth > ruleDepthLimit) {
+        ruleDepth = 0;
+        throw std::runtime_error("nesting too deep: the source nests constructs beyond "
+                                 "what the parser can follow");
+    }
+}
+
+void leaveNesting(unsigned long levels)
+{
+    ruleDepth = ruleDepth > levels ? ruleDepth - levels : 0;
+}
+
 rule& rule::operator=(rule const& other)
 {
     if (&other == this) return *this;
-    rhs.reset(new detail::concrete_parser<rule_reference>(rule_reference(other)));
+    rhs.reset();
+    target = &other;
     memoFlag = other.memoFlag;
     return *this;
 }
 
+void rule::follow(switch_flag const& f, rule const& open, rule const& closed)
+{
+    rhs.reset();
+    target = nullptr;
+    flag = &f;
+    whenOpen = &open;
+    whenClosed = &closed;
+}
+
+void rule::remember_successes(detail::replay_state* kind)
+{
+    successes.reset(new detail::success_memo);
+    successes->kind.reset(kind);
+}
+
+rule const* rule::current_target() const
+{
+    if (flag) return flag->open ? whenOpen : whenClosed;
+    return target;
+}
+
+bool rule::memo_flag() const
+{
+    if (flag && flag->pointed) return current_target()->memoFlag;
+    return memoFlag;
+}
+
 match_t rule::parse(scanner_t const& scan) const
 {
-    if (!memo) memo.reset(new detail::failure_memo);
-    if (memoFlag && memo->holds(scan.first)) return scan.no_match();
-    if (!rhs) return scan.no_match();
-    if (!successes || scan.first.at_end()) return parse_rhs(scan);
+    rule const* via = current_target();
+    bool const consulted = flag && flag->pointed ? via->memoFlag : memoFlag;
+    if (consulted && memo.holds(scan.first)) return scan.no_match();
+    if (!rhs && !via) return scan.no_match();
+    if (!successes || scan.first.at_end()) return parse_rhs(scan, via);
+    return parse_remembered(scan, via);
+}
 
+// Apart from parse, whose frame every level of nesting pays for.
+__attribute__((noinline)) match_t rule::parse_remembered(scanner_t const& scan, rule const* via) const
+{
     std::uint64_t key = detail::success_memo::key(scan.first, quiet());
     auto known = successes->outcomes.find(key);
-    if (known != successes->outcomes.end()) {
+    if (known != successes->outcomes.end() &&
+        (!known->second.state || known->second.state->before_holds_now())) {
+        if (known->second.state) known->second.state->put_after();
         scan.first = known->second.end;
         return scan.create_match(known->second.length, sc::nil_t(), scan.first, scan.first);
     }
-    match_t m = parse_rhs(scan);
-    if (m) successes->outcomes.emplace(key, detail::success_memo::outcome{scan.first, m.length()});
+    std::shared_ptr<detail::replay_state> state;
+    if (successes->kind) {
+        state.reset(successes->kind->fresh());
+        state->take_before();
+    }
+    match_t m = parse_rhs(scan, via);
+    if (m) {
+        // A success that depends on state is kept only until the next one:
+        // it is asked for again right after the parse that fails behind it.
+        if (state) {
+            state->take_after();
+            successes->outcomes.clear();
+        }
+        successes->outcomes[key] = detail::success_memo::outcome{scan.first, m.length(), state};
+    }
     return m;
 }
 
-match_t rule::parse_rhs(scanner_t const& scan) const
+match_t rule::parse_rhs(scanner_t const& scan, rule const* via) const
 {
     depth_guard guard;
     tarsk_iterator save(scan.first);
-    match_t m = rhs->parse(scan);
-    if (!m) memo->record(save);
+    match_t m = via ? via->parse(scan) : rhs->parse(scan);
+    if (!m) memo.record(save);
     return m;
 }
 

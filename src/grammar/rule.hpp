@@ -2,6 +2,7 @@
 #ifndef TARSK_GRAMMAR_RULE_HPP
 #define TARSK_GRAMMAR_RULE_HPP
 
+#include "state/switches.hpp"
 #include "tokens/iterator.hpp"
 
 #include <boost/spirit/include/classic_core.hpp>
@@ -32,24 +33,30 @@ struct concrete_parser : abstract_parser {
     typename ParserT::embed_t p;
 };
 
-// The start positions of the most recent failed parse: a ring of two slots,
-// one always free, so it holds the latest recorded position only.
+// The start position of the most recent failed parse: recording a failure
+// replaces the position held before.
 struct failure_memo {
-    failure_memo() : head(0), tail(0) {}
-    bool holds(tarsk_iterator const& p) const
-    {
-        for (unsigned i = head; i != tail; i = (i + 1) % 2)
-            if (slots[i] == p) return true;
-        return false;
-    }
+    failure_memo() : recorded(false) {}
+    bool holds(tarsk_iterator const& p) const { return recorded && at == p; }
     void record(tarsk_iterator const& p)
     {
-        slots[tail] = p;
-        tail = (tail + 1) % 2;
-        if (tail == head) head = (head + 1) % 2;
+        at = p;
+        recorded = true;
     }
-    tarsk_iterator slots[2];
-    unsigned head, tail;
+    bool recorded;
+    tarsk_iterator at;
+};
+
+// Parse state a remembered success depends on besides its position: taken
+// before and after the parse, compared when the success is asked for again
+// and put back when it is replayed.
+struct replay_state {
+    virtual ~replay_state() {}
+    virtual replay_state* fresh() const = 0;
+    virtual void take_before() = 0;
+    virtual void take_after() = 0;
+    virtual bool before_holds_now() const = 0;
+    virtual void put_after() const = 0;
 };
 
 // Where a rule's successful parses ended, by start position and by whether a
@@ -58,12 +65,14 @@ struct success_memo {
     struct outcome {
         tarsk_iterator end;
         std::ptrdiff_t length;
+        std::shared_ptr<replay_state> state;
     };
     static std::uint64_t key(tarsk_iterator const& p, bool quiet)
     {
         return (static_cast<std::uint64_t>(p.index) << 1) | (quiet ? 1u : 0u);
     }
     std::unordered_map<std::uint64_t, outcome> outcomes;
+    std::unique_ptr<replay_state> kind;
 };
 
 }  // namespace detail
@@ -78,7 +87,7 @@ public:
         typedef match_t type;
     };
 
-    rule() : memoFlag(true) {}
+    rule() : memoFlag(true), target(nullptr), flag(nullptr), whenOpen(nullptr), whenClosed(nullptr) {}
     rule(rule const&) = delete;
 
     // r = expression: the flag and the memo are kept.
@@ -86,16 +95,26 @@ public:
     rule& operator=(sc::parser<ParserT> const& p)
     {
         rhs.reset(new detail::concrete_parser<ParserT>(p.derived()));
+        target = nullptr;
         return *this;
     }
 
     // r = other: r refers to other and takes other's memo flag now.
     rule& operator=(rule const& other);
 
+    // A switch: r refers to `open` while the flag stands open and to
+    // `closed` otherwise. Until an action first points the flag r keeps its
+    // own memo flag, afterwards it has its target's (as r = target would).
+    void follow(switch_flag const& f, rule const& open, rule const& closed);
+
     match_t parse(scanner_t const& scan) const;
 
-    bool defined() const { return rhs != nullptr; }
-    bool memo_holds(tarsk_iterator const& p) const { return memo && memo->holds(p); }
+    bool defined() const { return rhs != nullptr || target != nullptr || flag != nullptr; }
+    bool memo_holds(tarsk_iterator const& p) const { return memo.holds(p); }
+    bool memo_flag() const;
+
+    // Only meaningful for a switch: whether it refers to its open target.
+    bool refers_to_open() const { return flag && flag->open; }
 
     bool memoFlag;
 
@@ -103,15 +122,29 @@ public:
     // for rules whose parse at a position does not depend on how it was
     // reached: it turns the repeated parses of nested constructs (the
     // lookahead of an assignment, the two forms of an if) from exponential
-    // into linear work.
-    void remember_successes() { successes.reset(new detail::success_memo); }
+    // into linear work. With a state kind, a success is replayed only when
+    // that state is as it was before the parse, and the state the parse
+    // left is put back.
+    void remember_successes(detail::replay_state* kind = nullptr);
+
+    // For a list rule parsed iteratively: the step a recursive reference to
+    // this rule at the current position would take first. False when the
+    // memo stops the reference.
+    bool memo_allows(tarsk_iterator const& p) const { return !(memo_flag() && memo.holds(p)); }
+    void record_failure(tarsk_iterator const& p) const { memo.record(p); }
 
 private:
-    match_t parse_rhs(scanner_t const& scan) const;
+    rule const* current_target() const;
+    match_t parse_remembered(scanner_t const& scan, rule const* via) const;
+    match_t parse_rhs(scanner_t const& scan, rule const* via) const;
 
-    mutable std::unique_ptr<detail::failure_memo> memo;
-    mutable std::unique_ptr<detail::success_memo> successes;
+    mutable detail::failure_memo memo;
+    std::unique_ptr<detail::success_memo> successes;
     std::unique_ptr<detail::abstract_parser> rhs;
+    rule const* target;
+    switch_flag const* flag;
+    rule const* whenOpen;
+    rule const* whenClosed;
 };
 
 // Matches one token whose full 32-bit id equals the parser's id.
@@ -138,6 +171,11 @@ struct token_parser : sc::parser<token_parser> {
 // Deepest nesting of rule parses allowed before the run is stopped; deeper
 // input would exhaust the parsing thread's stack.
 extern unsigned long ruleDepthLimit;
+
+// Counts one level of nesting against the limit (throws past it) and takes
+// it back; for loops that stand in for recursion.
+void enterNesting();
+void leaveNesting(unsigned long levels);
 
 }  // namespace tarsk
 

@@ -1,6 +1,7 @@
 // Statements: labelled, expression, compound, selection, iteration, jump and declaration statements.
 #include "grammar/cpp.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -41,8 +42,7 @@ void defineStatements(cpp_rules& r)
         ;
 
     r.statement_seq_tail
-        =   r.statement >> r.statement_seq_tail
-        |   matchAlways
+        =   repeat[r.statement]
         ;
 
     // An if without else refuses to end before an else, so the else goes

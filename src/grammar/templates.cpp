@@ -2,6 +2,7 @@
 #include "grammar/cpp.hpp"
 #include "actions/actions.hpp"
 #include "grammar/directives.hpp"
+#include "grammar/lists.hpp"
 
 namespace tarsk {
 
@@ -32,8 +33,7 @@ void defineTemplates(cpp_rules& r)
         ;
 
     r.template_parameter_list_tail
-        =   T_COMMA >> r.template_parameter >> r.template_parameter_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> r.template_parameter]
         ;
 
     r.template_parameter
@@ -69,8 +69,7 @@ void defineTemplates(cpp_rules& r)
         ;
 
     r.template_argument_list_tail
-        =   T_COMMA >> r.template_argument >> r.template_argument_list_tail
-        |   matchAlways
+        =   repeat[T_COMMA >> r.template_argument]
         ;
 
     r.template_argument

@@ -6,7 +6,9 @@
 #   stderr    the expected standard error
 #   status    the expected exit status
 #   unsanitized  (optional) the case is skipped in sanitizer builds
-#                (TARSK_SANITIZED=1), whose frames cannot follow its depth
+#                (TARSK_SANITIZED=1), which cannot run it (the file says why)
+#   generate  (optional) a shell command run in the copy before tarsk, for
+#             inputs too large to keep (it writes input.cpp)
 # The case runs in a copy of its directory; that directory's absolute path is
 # written as $DIR in the expected outputs. UPDATE=1 rewrites the expectations.
 set -u
@@ -24,6 +26,10 @@ for case in "$here"/cases/*/; do
   work="$(mktemp -d)"
   cp -r "$case". "$work/"
   dir="$(cd "$work" && pwd -P)"
+  if [ -f "$case/generate" ]; then
+    (cd "$dir" && bash ./generate) || echo "generate failed: $name"
+    rm -f "$dir/generate"
+  fi
   args=()
   if [ -f "$case/args" ]; then
     while IFS= read -r line || [ -n "$line" ]; do args+=("$line"); done < "$case/args"

@@ -1,6 +1,7 @@
 // Identifier classification and the switch rules it points, on lexed tokens.
 #include "actions/actions.hpp"
 #include "state/state.hpp"
+#include "state/switches.hpp"
 #include "grammar/process_rules.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"
@@ -23,19 +24,18 @@ namespace {
 void resetSwitches()
 {
     struct {
-        rule* r;
-        rule* target;
-        bool memo;
+        switch_flag* s;
+        bool open;
     } const initial[] = {
-        {&identifierSwitch, &matchAlways, false}, {&nameSwitch, &matchNever, false},
-        {&classNameSwitch, &matchNever, true},    {&enumNameSwitch, &matchNever, true},
-        {&namespaceNameSwitch, &matchNever, true}, {&templateNameSwitch, &matchNever, true},
-        {&namespaceAliasSwitch, &matchNever, true}, {&typedefNameSwitch, &matchNever, true},
-        {&declaratorSwitch, &matchAlways, true},  {&templateCloseSwitch, &matchNever, true},
+        {&switches::identifier, true},     {&switches::name, false},
+        {&switches::className, false},     {&switches::enumName, false},
+        {&switches::namespaceName, false}, {&switches::templateName, false},
+        {&switches::namespaceAlias, false}, {&switches::typedefName, false},
+        {&switches::declarator, true},     {&switches::templateClose, false},
     };
     for (std::size_t i = 0; i < sizeof initial / sizeof *initial; ++i) {
-        *initial[i].r = *initial[i].target;
-        initial[i].r->memoFlag = initial[i].memo;
+        initial[i].s->open = initial[i].open;
+        initial[i].s->pointed = false;
     }
 }
 
@@ -65,18 +65,8 @@ protected:
         resetSwitches();
     }
 
-    // Whether the switch currently points at matchAlways; its own memo is
-    // bypassed so that only the target decides.
-    bool open(rule& r)
-    {
-        bool memo = r.memoFlag;
-        r.memoFlag = false;
-        tarsk_iterator first = probe.first;
-        scanner_t scan(first, probe.last);
-        bool matched = r.parse(scan);
-        r.memoFlag = memo;
-        return matched;
-    }
+    // Whether the switch rule currently refers to matchAlways.
+    bool open(rule const& r) { return r.refers_to_open(); }
 
     // The category switches pointing at matchAlways, in table order.
     std::string openSwitches()
@@ -110,7 +100,7 @@ protected:
 
 TEST_F(ClassifyTest, UndeclaredIdentifier)
 {
-    typedefNameSwitch = matchAlways;  // left open by an earlier classification
+    point(switches::typedefName, true);  // left open by an earlier classification
     lexed_source src("x");
     EXPECT_EQ(classify(src), "identifier");
     identifier_annotation* a = identifierAnnotation(*src.first);
@@ -249,7 +239,7 @@ TEST_F(ClassifyTest, SecondVisitReusesTheAnnotation)
     // No lookup on the second visit: the table and the flag no longer matter.
     symbol_table.clear();
     var::resolveTypedefs = true;
-    enumNameSwitch = matchAlways;
+    point(switches::enumName, true);
     EXPECT_EQ(classify(src, 0), "name class");
     EXPECT_EQ(src.at(0)->annotation(), first) << "the annotation is not replaced";
 
@@ -263,9 +253,10 @@ TEST_F(ClassifyTest, SecondVisitReusesTheAnnotation)
 TEST_F(ClassifyTest, RepointedSwitchesTakeTheTargetsMemoFlag)
 {
     lexed_source src("x");
+    EXPECT_FALSE(identifierSwitch.memo_flag());
     classifyIdentifier(src.first, src.last);
-    EXPECT_TRUE(identifierSwitch.memoFlag);
-    EXPECT_TRUE(nameSwitch.memoFlag);
+    EXPECT_TRUE(identifierSwitch.memo_flag());
+    EXPECT_TRUE(nameSwitch.memo_flag());
 }
 
 class DeclSpecifiersTest : public ClassifyTest {
@@ -282,7 +273,7 @@ protected:
     {
         lexed_source src(text);
         specifiers(src);
-        declaratorSwitch = expected ? matchNever : matchAlways;
+        point(switches::declarator, !expected);
         validateDeclSpecifiers(src.first, src.first);
         return open(declaratorSwitch);
     }
@@ -349,7 +340,7 @@ TEST_F(DeclSpecifiersTest, ConstructorAndDestructorNames)
     bool const accepted[] = {false, false, true};
     for (int i = 0; i < 3; ++i) {
         var::declSpecifiers.assign(1, cases[i]);
-        declaratorSwitch = matchAlways;
+        point(switches::declarator, true);
         validateDeclSpecifiers(probe.first, probe.first);
         EXPECT_EQ(open(declaratorSwitch), accepted[i]) << cases[i]->name;
     }
@@ -361,10 +352,10 @@ TEST_F(DeclSpecifiersTest, NeutralTokensKeepTheSwitch)
     for (std::size_t i = 0; i < sizeof neutral / sizeof *neutral; ++i) {
         lexed_source src(neutral[i]);
         specifiers(src);
-        declaratorSwitch = matchNever;
+        point(switches::declarator, false);
         validateDeclSpecifiers(src.first, src.first);
         EXPECT_FALSE(open(declaratorSwitch)) << neutral[i];
-        declaratorSwitch = matchAlways;
+        point(switches::declarator, true);
         validateDeclSpecifiers(src.first, src.first);
         EXPECT_TRUE(open(declaratorSwitch)) << neutral[i];
     }

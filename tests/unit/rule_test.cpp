@@ -1,5 +1,7 @@
 // The rule type's failure memo, rule assignment and the token rules.
+#include "grammar/lists.hpp"
 #include "grammar/process_rules.hpp"
+#include "grammar/directives.hpp"
 #include "state/state.hpp"
 #include "lex_helper.hpp"
 
@@ -139,6 +141,83 @@ TEST(Rule, RuleAssignmentReferencesAndTakesTheFlag)
     EXPECT_TRUE(parseAt(fixed, src.first, src.last));
 }
 
+// A switch keeps its own memo across re-pointing: a position where it failed
+// while closed still fails once it is open.
+TEST(Rule, SwitchFollowsItsFlagAndKeepsItsMemo)
+{
+    lexed_source src("a b\n");
+    switch_flag flag = {false, false};
+    rule s;
+    s.follow(flag, matchAlways, matchNever);
+    s.memoFlag = false;
+    EXPECT_FALSE(s.memo_flag());
+    EXPECT_FALSE(parseAt(s, src.at(0), src.last));
+    EXPECT_TRUE(s.memo_holds(src.at(0)));
+
+    point(flag, true);
+    EXPECT_TRUE(s.memo_flag()) << "a pointed switch has its target's flag";
+    EXPECT_TRUE(s.refers_to_open());
+    EXPECT_FALSE(parseAt(s, src.at(0), src.last)) << "the memo still holds the closed failure";
+    EXPECT_TRUE(parseAt(s, src.at(1), src.last));
+
+    point(flag, false);
+    EXPECT_FALSE(parseAt(s, src.at(1), src.last));
+    EXPECT_TRUE(s.memo_holds(src.at(1)));
+}
+
+// r = x !r, parsed in a loop: the recursive r that fails at the end records
+// its position in r's memo, and a position the memo holds ends the list.
+TEST(Lists, SelfListRecordsWhereTheRecursionFailed)
+{
+    lexed_source src("a a ; a ;\n");
+    local_tokens tokens;
+    rule r;
+    r = self_list(r)[tokens.identifier[&countRun]];
+    actionRuns = 0;
+    tarsk_iterator first = src.at(0);
+    scanner_t scan(first, src.last);
+    match_t m = r.parse(scan);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m.length(), 2);
+    EXPECT_TRUE(r.memo_holds(src.at(2)));
+
+    // With 1 in the memo the list stops at 1 as the recursive r would:
+    // no element is tried there.
+    lexed_source more("a a a ;\n");
+    r.record_failure(more.at(1));
+    actionRuns = 0;
+    tarsk_iterator start = more.at(0);
+    scanner_t rescan(start, more.last);
+    m = r.parse(rescan);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m.length(), 1);
+    EXPECT_EQ(actionRuns, 1);
+}
+
+// tail = , (if } then nothing else (x tail)) | nothing
+TEST(Lists, ClosingListTakesTheLastSeparatorBeforeTheEnd)
+{
+    using namespace token_rules;
+    lexed_source src("a , b , } a , ;\n");
+    local_tokens tokens;
+    rule tail;
+    tail = closing_list(T_COMMA, directive::lookahead[T_RIGHTBRACE], tokens.identifier);
+    tarsk_iterator first = src.at(0);
+    ++first;
+    scanner_t scan(first, src.last);
+    match_t m = tail.parse(scan);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m.length(), 3) << ", b , before }";
+    EXPECT_TRUE(first == src.at(4));
+
+    tarsk_iterator second = src.at(6);
+    scanner_t rescan(second, src.last);
+    m = tail.parse(rescan);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m.length(), 0) << "a separator without an element is left";
+    EXPECT_TRUE(second == src.at(6));
+}
+
 TEST(Rule, ActionOnEmptyMatchGetsEqualIterators)
 {
     lexed_source src("a\n");
@@ -170,10 +249,10 @@ TEST(TokenRules, MemoFlags)
     using namespace token_rules;
     EXPECT_FALSE(T_IDENTIFIER.memoFlag);
     EXPECT_TRUE(T_SEMICOLON.memoFlag);
-    EXPECT_FALSE(identifierSwitch.memoFlag);
-    EXPECT_FALSE(nameSwitch.memoFlag);
-    EXPECT_TRUE(classNameSwitch.memoFlag);
-    EXPECT_TRUE(declaratorSwitch.memoFlag);
+    EXPECT_FALSE(identifierSwitch.memo_flag());
+    EXPECT_FALSE(nameSwitch.memo_flag());
+    EXPECT_TRUE(classNameSwitch.memo_flag());
+    EXPECT_TRUE(declaratorSwitch.memo_flag());
     EXPECT_FALSE(plain_identifier.memoFlag);
     EXPECT_FALSE(typedef_name_identifier.memoFlag);
     EXPECT_TRUE(decl_specifier_check.memoFlag);

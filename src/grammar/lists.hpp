@@ -1,0 +1,169 @@
+// Lists without a stack frame per element. A list tail
+//     tail = element tail | matchAlways
+// cannot fail, so it is parsed as a loop: repeat[element]. A list written
+//     r = x !r | y !r
+// is parsed as self_list(r)[x | y]: each further element is tried as the
+// recursive r would be, behind r's failure memo, and a failure is recorded
+// in it. A tail
+//     tail = separator (if end then matchAlways else (element tail)) | matchAlways
+// is parsed as closing_list(separator, end, element).
+#ifndef TARSK_GRAMMAR_LISTS_HPP
+#define TARSK_GRAMMAR_LISTS_HPP
+
+#include "grammar/rule.hpp"
+
+namespace tarsk {
+
+namespace detail {
+
+// Parses the element at the scanner's position; restores it on no match.
+template <typename S>
+bool parse_element(S const& element, scanner_t const& scan, std::ptrdiff_t& length, unsigned long& levels)
+{
+    tarsk_iterator save(scan.first);
+    match_t m = element.parse(scan);
+    if (!m) {
+        scan.first = save;
+        return false;
+    }
+    length += m.length();
+    // An element that matches nothing would recur at the same position for
+    // ever; each time counts as a level of nesting.
+    if (m.length() == 0) {
+        enterNesting();
+        ++levels;
+    }
+    return true;
+}
+
+template <typename S>
+struct repeat_parser : sc::unary<S, sc::parser<repeat_parser<S> > > {
+    typedef repeat_parser self_t;
+    typedef sc::unary<S, sc::parser<self_t> > base_t;
+    template <typename ScannerT>
+    struct result {
+        typedef match_t type;
+    };
+    explicit repeat_parser(S const& s) : base_t(s) {}
+
+    match_t parse(scanner_t const& scan) const
+    {
+        std::ptrdiff_t length = 0;
+        unsigned long levels = 0;
+        while (parse_element(this->subject(), scan, length, levels)) {}
+        leaveNesting(levels);
+        return scan.create_match(length, sc::nil_t(), scan.first, scan.first);
+    }
+};
+
+template <typename S>
+struct self_list_parser : sc::unary<S, sc::parser<self_list_parser<S> > > {
+    typedef self_list_parser self_t;
+    typedef sc::unary<S, sc::parser<self_t> > base_t;
+    template <typename ScannerT>
+    struct result {
+        typedef match_t type;
+    };
+    self_list_parser(S const& s, rule const& r) : base_t(s), self(&r) {}
+
+    match_t parse(scanner_t const& scan) const
+    {
+        std::ptrdiff_t length = 0;
+        unsigned long levels = 0;
+        if (!parse_element(this->subject(), scan, length, levels)) return scan.no_match();
+        for (;;) {
+            tarsk_iterator at(scan.first);
+            if (!self->memo_allows(at)) break;
+            if (!parse_element(this->subject(), scan, length, levels)) {
+                self->record_failure(at);
+                break;
+            }
+        }
+        leaveNesting(levels);
+        return scan.create_match(length, sc::nil_t(), scan.first, scan.first);
+    }
+
+    rule const* self;
+};
+
+template <typename Sep, typename End, typename Elem>
+struct closing_list_parser : sc::parser<closing_list_parser<Sep, End, Elem> > {
+    typedef closing_list_parser self_t;
+    template <typename ScannerT>
+    struct result {
+        typedef match_t type;
+    };
+    closing_list_parser(Sep const& s, End const& e, Elem const& x) : separator(s), end(e), element(x) {}
+
+    match_t parse(scanner_t const& scan) const
+    {
+        std::ptrdiff_t length = 0;
+        unsigned long levels = 0;
+        for (;;) {
+            tarsk_iterator save(scan.first);
+            match_t m = separator.parse(scan);
+            if (!m) {
+                scan.first = save;
+                break;
+            }
+            tarsk_iterator afterSeparator(scan.first);
+            if (end.parse(scan)) {
+                scan.first = afterSeparator;
+                length += m.length();
+                break;
+            }
+            scan.first = afterSeparator;
+            match_t e = element.parse(scan);
+            if (!e) {
+                scan.first = save;
+                break;
+            }
+            length += m.length() + e.length();
+            if (m.length() + e.length() == 0) {
+                enterNesting();
+                ++levels;
+            }
+        }
+        leaveNesting(levels);
+        return scan.create_match(length, sc::nil_t(), scan.first, scan.first);
+    }
+
+    typename Sep::embed_t separator;
+    typename End::embed_t end;
+    typename Elem::embed_t element;
+};
+
+struct repeat_gen {
+    template <typename S>
+    repeat_parser<S> operator[](sc::parser<S> const& p) const
+    {
+        return repeat_parser<S>(p.derived());
+    }
+};
+
+struct self_list_gen {
+    explicit self_list_gen(rule const& r_) : r(&r_) {}
+    template <typename S>
+    self_list_parser<S> operator[](sc::parser<S> const& p) const
+    {
+        return self_list_parser<S>(p.derived(), *r);
+    }
+    rule const* r;
+};
+
+}  // namespace detail
+
+detail::repeat_gen const repeat = detail::repeat_gen();
+inline detail::self_list_gen self_list(rule const& r) { return detail::self_list_gen(r); }
+
+template <typename Sep, typename End, typename Elem>
+detail::closing_list_parser<Sep, End, Elem> closing_list(sc::parser<Sep> const& separator,
+                                                         sc::parser<End> const& end,
+                                                         sc::parser<Elem> const& element)
+{
+    return detail::closing_list_parser<Sep, End, Elem>(separator.derived(), end.derived(), element.derived());
+}
+
+}  // namespace tarsk
+
+#endif
