@@ -1,5 +1,5 @@
-// Wave's templates instantiated for the tarsk token type, and the pragma
-// handler that survives an empty pragma.
+// Wave's templates instantiated for the tarsk token type, the pragma handler
+// that survives an empty pragma, and the linear token-text builder.
 #include "tokens/context.hpp"
 
 #include <boost/wave/cpplexer/re2clex/cpp_re2c_lexer.hpp>
@@ -83,3 +83,38 @@ bool pp_iterator_functor<tarsk::context_type>::on_pragma(
 }
 
 }}}  // namespace boost::wave::impl
+
+namespace boost { namespace wave { namespace util { namespace impl {
+
+namespace {
+
+template <typename IteratorT>
+tarsk::string_type joinTokenTexts(IteratorT first, IteratorT const& last)
+{
+    std::string text;
+    for (IteratorT it = first; it != last; ++it) {
+        tarsk::string_type const& value = (*it).get_value();
+        text.append(value.data(), value.size());
+    }
+    return tarsk::string_type(text.data(), text.size());
+}
+
+}  // namespace
+
+template <>
+tarsk::string_type as_string<tarsk::string_type, tarsk::context_type::token_sequence_type::const_iterator>(
+    tarsk::context_type::token_sequence_type::const_iterator it,
+    tarsk::context_type::token_sequence_type::const_iterator const& end)
+{
+    return joinTokenTexts(it, end);
+}
+
+template <>
+tarsk::string_type as_string<tarsk::string_type, tarsk::context_type::token_sequence_type::iterator>(
+    tarsk::context_type::token_sequence_type::iterator it,
+    tarsk::context_type::token_sequence_type::iterator const& end)
+{
+    return joinTokenTexts(it, end);
+}
+
+}}}}  // namespace boost::wave::util::impl

@@ -62,4 +62,20 @@ bool pp_iterator_functor<tarsk::context_type>::on_pragma(
 
 }}}  // namespace boost::wave::impl
 
+namespace boost { namespace wave { namespace util { namespace impl {
+
+// The text of a token range (messages, #line, #include names) in one
+// allocation: Wave's own version appends to a string that grows by exactly
+// the appended length, which is quadratic in the number of tokens.
+template <>
+tarsk::string_type as_string<tarsk::string_type, tarsk::context_type::token_sequence_type::const_iterator>(
+    tarsk::context_type::token_sequence_type::const_iterator it,
+    tarsk::context_type::token_sequence_type::const_iterator const& end);
+template <>
+tarsk::string_type as_string<tarsk::string_type, tarsk::context_type::token_sequence_type::iterator>(
+    tarsk::context_type::token_sequence_type::iterator it,
+    tarsk::context_type::token_sequence_type::iterator const& end);
+
+}}}}  // namespace boost::wave::util::impl
+
 #endif
