@@ -101,6 +101,42 @@ tarsk::string_type joinTokenTexts(IteratorT first, IteratorT const& last)
 
 }  // namespace
 
+// As Wave's version: white space runs become one space, string and character
+// literals are escaped, placemarkers are dropped.
+template <>
+tarsk::string_type as_stringlit<tarsk::context_type::token_sequence_type, tarsk::position_type>(
+    tarsk::context_type::token_sequence_type const& token_sequence, tarsk::position_type const& pos)
+{
+    std::string text("\"");
+    bool was_whitespace = false;
+    for (tarsk::context_type::token_sequence_type::const_iterator it = token_sequence.begin();
+         it != token_sequence.end(); ++it) {
+        token_id const id = token_id(*it);
+        tarsk::string_type const& value = (*it).get_value();
+        if (IS_CATEGORY(*it, WhiteSpaceTokenType) || T_NEWLINE == id) {
+            if (!was_whitespace) {
+                text += ' ';
+                was_whitespace = true;
+            }
+        } else if (T_STRINGLIT == id || T_CHARLIT == id) {
+            for (tarsk::string_type::const_iterator c = value.begin(); c != value.end(); ++c) {
+                if (*c == '"' || *c == '\\' || *c == '?')
+                    text += '\\';
+                text += *c;
+            }
+            was_whitespace = false;
+        } else if (T_PLACEMARKER != id) {
+            text.append(value.data(), value.size());
+            was_whitespace = false;
+        }
+    }
+    text += '"';
+    tarsk::string_type result(text.data(), text.size());
+    boost::wave::cpplexer::impl::validate_literal(result, pos.get_line(), pos.get_column(),
+                                                  pos.get_file());
+    return result;
+}
+
 template <>
 tarsk::string_type as_string<tarsk::string_type, tarsk::context_type::token_sequence_type::const_iterator>(
     tarsk::context_type::token_sequence_type::const_iterator it,

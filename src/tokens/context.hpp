@@ -76,6 +76,12 @@ tarsk::string_type as_string<tarsk::string_type, tarsk::context_type::token_sequ
     tarsk::context_type::token_sequence_type::iterator it,
     tarsk::context_type::token_sequence_type::iterator const& end);
 
+
+// The string literal of a stringized macro argument, built the same way.
+template <>
+tarsk::string_type as_stringlit<tarsk::context_type::token_sequence_type, tarsk::position_type>(
+    tarsk::context_type::token_sequence_type const& token_sequence, tarsk::position_type const& pos);
+
 }}}}  // namespace boost::wave::util::impl
 
 #endif
