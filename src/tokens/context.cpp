@@ -101,6 +101,42 @@ tarsk::string_type joinTokenTexts(IteratorT first, IteratorT const& last)
 
 }  // namespace
 
+// As Wave's version, appending instead of concatenating: \\, \" and \? lose
+// their backslash, \n becomes a line break.
+template <>
+std::string unescape_lit<std::string>(std::string const& value)
+{
+    std::string result;
+    std::string::size_type pos = 0;
+    std::string::size_type pos1 = value.find_first_of("\\", 0);
+    if (std::string::npos == pos1)
+        return value;
+    do {
+        switch (value[pos1 + 1]) {
+        case '\\':
+        case '\"':
+        case '?':
+            result += value.substr(pos, pos1 - pos);
+            pos = pos1 + 1;
+            pos1 = value.find_first_of("\\", pos + 1);
+            break;
+        case 'n':
+            result += value.substr(pos, pos1 - pos);
+            result += "\n";
+            pos = pos1 + 1;
+            pos1 = value.find_first_of("\\", pos);
+            ++pos;
+            break;
+        default:
+            result += value.substr(pos, pos1 - pos + 1);
+            pos = pos1 + 1;
+            pos1 = value.find_first_of("\\", pos);
+        }
+    } while (pos1 != std::string::npos);
+    result += value.substr(pos);
+    return result;
+}
+
 // As Wave's version: white space runs become one space, string and character
 // literals are escaped, placemarkers are dropped.
 template <>

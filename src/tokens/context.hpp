@@ -4,6 +4,7 @@
 #define TARSK_TOKENS_CONTEXT_HPP
 
 #include "tokens/token.hpp"
+#include "tokens/include_name.hpp"  // before Wave's include handling
 #include "tokens/pragma_option_parser.hpp"  // before Wave's pragma interpreter
 
 #include <boost/wave.hpp>
