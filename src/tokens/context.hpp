@@ -4,6 +4,8 @@
 #define TARSK_TOKENS_CONTEXT_HPP
 
 #include "tokens/token.hpp"
+#include "tokens/include_name.hpp"  // before Wave's include handling
+#include "tokens/pragma_option_parser.hpp"  // before Wave's pragma interpreter
 
 #include <boost/wave.hpp>
 #include <boost/wave/cpplexer/cpp_lex_iterator.hpp>
@@ -60,5 +62,27 @@ bool pp_iterator_functor<tarsk::context_type>::on_pragma(
     parse_tree_type::const_iterator const& begin, parse_tree_type::const_iterator const& end);
 
 }}}  // namespace boost::wave::impl
+
+namespace boost { namespace wave { namespace util { namespace impl {
+
+// The text of a token range (messages, #line, #include names) in one
+// allocation: Wave's own version appends to a string that grows by exactly
+// the appended length, which is quadratic in the number of tokens.
+template <>
+tarsk::string_type as_string<tarsk::string_type, tarsk::context_type::token_sequence_type::const_iterator>(
+    tarsk::context_type::token_sequence_type::const_iterator it,
+    tarsk::context_type::token_sequence_type::const_iterator const& end);
+template <>
+tarsk::string_type as_string<tarsk::string_type, tarsk::context_type::token_sequence_type::iterator>(
+    tarsk::context_type::token_sequence_type::iterator it,
+    tarsk::context_type::token_sequence_type::iterator const& end);
+
+
+// The string literal of a stringized macro argument, built the same way.
+template <>
+tarsk::string_type as_stringlit<tarsk::context_type::token_sequence_type, tarsk::position_type>(
+    tarsk::context_type::token_sequence_type const& token_sequence, tarsk::position_type const& pos);
+
+}}}}  // namespace boost::wave::util::impl
 
 #endif

@@ -1,0 +1,3 @@
+int before;
+#pragma wave n((((((((((((((((((((((((((((((((((((((((
+int after;
