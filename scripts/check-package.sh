@@ -61,6 +61,7 @@ fi
 [ -n "$mirror" ] || die "no bookworm mirror in /etc/apt/sources.list*"
 
 root="$(mktemp -d /tmp/tarsk-root.XXXXXX)"
+chmod 755 "$root"  # the root's own users (_apt, man) must reach its files
 cleanup() {
   mountpoint -q "$root/proc" && umount "$root/proc"
   rm -rf --one-file-system "$root"
@@ -74,11 +75,17 @@ mount -t proc proc "$root/proc"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+apt_log="$root.apt.log"
+# apt-get in the root, its output kept in a log shown when it fails.
+in_root_apt() {
+  in_root apt-get -y -q -o Dpkg::Use-Pty=0 "$@" >>"$apt_log" 2>&1 ||
+    { tail -20 "$apt_log" >&2; die "apt-get $* failed in the root (log: $apt_log)"; }
+}
 
-in_root apt-get update -qq
-in_root apt-get install -y -qq man-db >/dev/null
-say "apt-get install ./$(basename "$deb") in the fresh root"
-in_root sh -c "cd /tmp && apt-get install -y -qq ./$(basename "$deb")" >/dev/null
+in_root_apt update
+in_root_apt install man-db
+say "apt-get install /tmp/$(basename "$deb") in the fresh root"
+in_root_apt install "/tmp/$(basename "$deb")"
 
 got="$(in_root tarsk --version)"
 [ "$got" = "tarsk $version" ] || die "tarsk --version said '$got'"
@@ -97,11 +104,12 @@ exit 1" ] || die "tarsk-batch in the root said:
 $batch"
 say "tarsk-batch runs the installed tarsk"
 
-in_root apt-get remove -y -qq tarsk >/dev/null
+in_root_apt remove tarsk
 for f in /usr/bin/tarsk /usr/bin/tarsk-batch /usr/share/man/man1/tarsk.1.gz; do
   [ ! -e "$root$f" ] || die "$f is still there after apt-get remove"
 done
 status="$(in_root dpkg-query -W -f='${db:Status-Status}' tarsk 2>/dev/null || true)"
 [ "$status" = not-installed ] || [ -z "$status" ] || die "dpkg still lists tarsk as '$status'"
 say "apt-get remove tarsk: files gone, package not installed"
+rm -f "$apt_log"
 say "all checks passed"
