@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what tarsk needs on Debian 12 (when missing) and builds build/tarsk.
-# Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]
+# Usage: scripts/setup.sh [build-dir] [extra cmake arguments...]  (JOBS=N: build with N jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages="g++ cmake make libboost-wave-dev libboost-filesystem-dev libboost-system-dev
-          libboost-thread-dev libgtest-dev libbenchmark-dev"
+          libboost-thread-dev libgtest-dev libbenchmark-dev dpkg-dev file"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -18,6 +18,6 @@ if [ -n "$missing" ]; then
 fi
 
 build="${1:-build}"; shift || true
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j "$jobs"

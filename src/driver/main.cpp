@@ -4,11 +4,47 @@
 #include "grammar/rule.hpp"
 
 #include <pthread.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
+#ifndef TARSK_VERSION
+#error "TARSK_VERSION is set by the build"
+#endif
+
 namespace {
+
+char const* const helpText =
+    "Usage: tarsk <cpp file>\n"
+    "       tarsk --help | --version\n"
+    "\n"
+    "Checks one C++ (1998) translation unit: preprocesses it, parses it with a\n"
+    "backtracking recursive-descent grammar, builds a symbol table of what it\n"
+    "declares and stops at the first semantic error. The parse report goes to\n"
+    "standard output; the preprocessor's messages, semantic diagnostics and the\n"
+    "symbol report go to standard error. An optional tarsk.cfg in the working\n"
+    "directory supplies macro definitions and include directories. See tarsk(1).\n";
+
+// `--help` and `--version` alone answer only when no file has that name:
+// otherwise the file is checked as any other.
+bool answerInfoOption(int argc, char** argv)
+{
+    if (argc != 2) return false;
+    bool help = std::strcmp(argv[1], "--help") == 0;
+    bool version = std::strcmp(argv[1], "--version") == 0;
+    if (!help && !version) return false;
+    struct stat st;
+    if (lstat(argv[1], &st) == 0 || errno != ENOENT) return false;
+    if (help)
+        std::cout << helpText;
+    else
+        std::cout << "tarsk " TARSK_VERSION "\n";
+    std::cout.flush();
+    return true;
+}
 
 struct run_arguments {
     int argc;
@@ -28,6 +64,8 @@ void* runThread(void* p)
 
 int main(int argc, char** argv)
 {
+    if (answerInfoOption(argc, argv)) return 0;
+
     // The recursive-descent parse runs on a thread with a large stack so that
     // deeply nested sources end through the nesting limit, not a crash.
     run_arguments args = {argc, argv, 0};
