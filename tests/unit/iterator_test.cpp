@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 using namespace tarsk;
 
@@ -186,4 +187,19 @@ TEST(Iterator, PreviousIsTheLastVisibleTokenPassed)
     EXPECT_EQ(token_id(it.previous()), boost::wave::T_GREATER);
     tarsk::tarsk_iterator copy = it;
     EXPECT_EQ(token_id(copy.previous()), boost::wave::T_GREATER);
+}
+
+TEST(Iterator, TokensOfOneFileShareTheirFileName)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "t" + std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
+    lexed_source src(text);
+    std::string const file(src.first->get_position().get_file().c_str());
+    EXPECT_NE(file.find("snippet.cpp"), std::string::npos);
+    std::set<char const*> names;
+    for (tarsk::tarsk_iterator it = src.first; it != src.last; ++it) {
+        EXPECT_EQ(std::string(it->get_position().get_file().c_str()), file);
+        names.insert(it->get_position().get_file().data());
+    }
+    EXPECT_LE(names.size(), 10u) << "a copy of the name per token";
 }
