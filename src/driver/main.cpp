@@ -1,4 +1,5 @@
 // tarsk <cpp file>: checks one C++ translation unit.
+#include "driver/output.hpp"
 #include "driver/run.hpp"
 #include "driver/stack_guard.hpp"
 #include "grammar/rule.hpp"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
 {
     if (answerInfoOption(argc, argv)) return 0;
 
+    tarsk::bufferStandardError();
     // The recursive-descent parse runs on a thread with a large stack so that
     // deeply nested sources end through the nesting limit, not a crash.
     run_arguments args = {argc, argv, 0};
@@ -81,7 +83,7 @@ int main(int argc, char** argv)
         pthread_join(thread, 0);
     }
     pthread_attr_destroy(&attr);
-    std::cout.flush();
-    std::cerr.flush();
-    return args.result;
+    // The process-wide objects are not torn down: the grammar, the symbol
+    // table and the tokens go with the process.
+    tarsk::endProcess(args.result);
 }

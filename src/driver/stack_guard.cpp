@@ -1,4 +1,5 @@
 #include "driver/stack_guard.hpp"
+#include "driver/output.hpp"
 
 #include <pthread.h>
 #include <signal.h>
@@ -26,7 +27,9 @@ void onFault(int, siginfo_t* info, void*)
         armedTarget = 0;
         siglongjmp(*target, 1);
     }
-    // Any other fault: the default action, when the faulting access repeats.
+    // Any other fault: the default action, when the faulting access repeats,
+    // after what standard error holds is written out.
+    drainStandardError();
     signal(SIGSEGV, SIG_DFL);
 }
 

@@ -6,13 +6,9 @@ using namespace boost::wave;
 
 tarsk_iterator farthestReached;
 
-namespace {
+token tarsk_iterator::end_token;
 
-token& end_token()
-{
-    static token t;
-    return t;
-}
+namespace {
 
 bool is_line_starter(token_id id)
 {
@@ -35,94 +31,122 @@ bool is_hidden(token_id id)
     return id == T_PP_LINE || id == T_PP_PRAGMA || is_blank(id);
 }
 
-}  // namespace
-
-tarsk_iterator::tarsk_iterator(base_type const& it) : base_type(it), index(0)
+// Streams outlive every iterator into them: memos and farthestReached hold
+// iterators until the process ends.
+std::vector<token_stream*>& open_streams()
 {
-    if (!at_end()) {
-        token_id id = current_id();
-        if (is_hidden(id) || id == T_MSEXT_ASM) {
-            advance();
-            passed = token();
-        }
-    }
+    static std::vector<token_stream*>* streams = new std::vector<token_stream*>;
+    return *streams;
 }
+
+}  // namespace
 
 // Equal, as a multi-pass iterator, to a default-constructed one: no buffered
 // token lies ahead and the preprocessor has delivered its end of input.
-bool tarsk_iterator::at_end() const
+bool token_stream::cursor::at_end(pp_iterator_type const& it)
 {
     typedef boost::spirit::classic::multi_pass_policies::std_deque::inner<token> storage_type;
-    return storage_type::is_eof(static_cast<base_type const&>(*this));
+    return storage_type::is_eof(it);
 }
 
-token& tarsk_iterator::raw() const
+bool token_stream::cursor::at_end() const { return at_end(*this); }
+
+token_stream* token_stream::open(pp_iterator_type const& input)
 {
-    if (at_end()) return end_token();
-    return base_type::operator*();
+    open_streams().push_back(0);
+    token_stream* s = new token_stream(input);
+    open_streams().back() = s;
+    return s;
 }
 
-token& tarsk_iterator::operator*() const
+token_stream::token_stream(pp_iterator_type const& it)
+    : input(it), count(0), first_index(0), finished(false)
 {
-    token& t = raw();
-    if (token_id(t) == T_CLASS && t.get_value().compare(0, 5, "class") != 0)
-        t.set_token_id(T_IDENTIFIER);
-    return t;
+    token_id id = input.id();
+    if (is_hidden(id) || id == T_MSEXT_ASM) first_index = 1;
+    else append(input.current());
 }
 
-token_id tarsk_iterator::current_id() const { return token_id(base_type::operator*()); }
-
-void tarsk_iterator::step() { base_type::operator++(); }
-
-void tarsk_iterator::skip_to_newline()
+void token_stream::append(token const& t)
 {
-    while (!at_end() && current_id() != T_NEWLINE) step();
+    if ((count & block_mask) == 0) blocks.emplace_back(new token[block_mask + 1]);
+    blocks.back()[count & block_mask] = t;
+    ++count;
 }
 
-void tarsk_iterator::skip_asm_block()
+void token_stream::skip_to_newline()
 {
-    step();
-    while (!at_end()) {
-        token_id id = current_id();
+    while (!input.at_end() && input.id() != T_NEWLINE) input.step();
+}
+
+void token_stream::skip_asm_block()
+{
+    input.step();
+    while (!input.at_end()) {
+        token_id id = input.id();
         if (id != T_CCOMMENT && id != T_CPPCOMMENT && id != T_NEWLINE && id != T_SPACE) break;
-        step();
+        input.step();
     }
-    token_id terminator = (!at_end() && current_id() == T_LEFTBRACE) ? T_RIGHTBRACE : T_NEWLINE;
-    while (!at_end()) {
-        token_id id = current_id();
+    token_id terminator = (!input.at_end() && input.id() == T_LEFTBRACE) ? T_RIGHTBRACE : T_NEWLINE;
+    while (!input.at_end()) {
+        token_id id = input.id();
         if (id == terminator || id == T_RIGHTBRACE) break;
-        step();
+        input.step();
     }
-    if (!at_end() && current_id() == terminator) step();
-    while (!at_end() && is_hidden(current_id())) {
-        if (is_line_starter(current_id())) skip_to_newline();
-        while (!at_end() && is_blank(current_id())) step();
+    if (!input.at_end() && input.id() == terminator) input.step();
+    while (!input.at_end() && is_hidden(input.id())) {
+        if (is_line_starter(input.id())) skip_to_newline();
+        while (!input.at_end() && is_blank(input.id())) input.step();
     }
 }
 
-void tarsk_iterator::advance()
+// The preprocessor's cursor stands on the last token read (at the start, on
+// the first raw token). Steps over it and over what is hidden after it.
+bool token_stream::extend()
 {
-    passed = raw();
-    if (!at_end() && is_line_starter(current_id())) skip_to_newline();
-    if (!at_end()) step();
-    while (!at_end() && is_hidden(current_id())) {
-        if (is_line_starter(current_id())) skip_to_newline();
-        while (!at_end() && is_blank(current_id())) step();
+    if (finished) return false;
+    if (!input.at_end() && is_line_starter(input.id())) skip_to_newline();
+    if (!input.at_end()) input.step();
+    while (!input.at_end() && is_hidden(input.id())) {
+        if (is_line_starter(input.id())) skip_to_newline();
+        while (!input.at_end() && is_blank(input.id())) input.step();
     }
-    while (!at_end() && current_id() == T_DIVIDE &&
-           base_type::operator*().get_value().compare(0, 2, "//") == 0) {
+    while (!input.at_end() && input.id() == T_DIVIDE &&
+           input.current().get_value().compare(0, 2, "//") == 0) {
         skip_to_newline();
-        while (!at_end() && current_id() == T_NEWLINE) step();
+        while (!input.at_end() && input.id() == T_NEWLINE) input.step();
     }
-    while (!at_end() && current_id() == T_MSEXT_ASM) skip_asm_block();
-    ++index;
-    if (index > farthestReached.index) farthestReached = *this;
+    while (!input.at_end() && input.id() == T_MSEXT_ASM) skip_asm_block();
+    if (input.at_end()) {
+        finished = true;
+        return false;
+    }
+    append(input.current());
+    return true;
 }
 
-tarsk_iterator& tarsk_iterator::operator++()
+tarsk_iterator::tarsk_iterator(pp_iterator_type const& it) : index(0), state(end_bit), stream(0)
 {
-    advance();
-    return *this;
+    if (token_stream::cursor::at_end(it)) return;
+    stream = token_stream::open(it);
+    state = 0;
+    if (stream->starts_hidden()) {
+        // The start-up advance: it passes no visible token.
+        if (!stream->extend()) state = end_bit;
+        if (++index > farthestReached.index) farthestReached = *this;
+    }
+}
+
+void tarsk_iterator::read_class(token& t)
+{
+    if (t.get_value().compare(0, 5, "class") != 0) t.set_token_id(T_IDENTIFIER);
+}
+
+token const& tarsk_iterator::previous() const
+{
+    static token const none;
+    if (!(state & passed_bit)) return none;
+    return stream->at(index - stream->base() - 1);
 }
 
 tarsk_iterator tarsk_iterator::operator++(int)

@@ -1,4 +1,4 @@
-// tarsk_iterator: the multi-pass token iterator the grammar reads. It hides
+// tarsk_iterator: the backtracking token iterator the grammar reads. It hides
 // whitespace, comments, #line/#pragma lines, __cdecl and __asm statements,
 // numbers the visible tokens and keeps farthestReached up to date.
 #ifndef TARSK_TOKENS_ITERATOR_HPP
@@ -6,13 +6,64 @@
 
 #include "tokens/context.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace tarsk {
 
-class tarsk_iterator : public pp_iterator_type {
-    typedef pp_iterator_type base_type;
+// The visible tokens of one preprocessed stream, read from the preprocessor
+// as the first iterator advances past the last of them, and kept until the
+// process ends. Reading happens exactly when an advance needs the next
+// token, so preprocessing errors surface where the parse reaches them.
+class token_stream {
+public:
+    // The stream over a preprocessor iterator that is not at its end.
+    static token_stream* open(pp_iterator_type const& input);
 
+    std::uint32_t size() const { return count; }
+    token& at(std::uint32_t pos) const { return blocks[pos >> block_shift][pos & block_mask]; }
+
+    // 1 when the first raw token was hidden and the start-up advance counted.
+    std::uint32_t base() const { return first_index; }
+    bool starts_hidden() const { return first_index != 0; }
+
+    // Reads on to the next visible token and appends it; false at the end
+    // of input.
+    bool extend();
+
+private:
+    explicit token_stream(pp_iterator_type const& input);
+
+    static unsigned const block_shift = 12;
+    static std::uint32_t const block_mask = (1u << block_shift) - 1;
+
+    // The preprocessor's iterator, used by the stream alone.
+    struct cursor : pp_iterator_type {
+        explicit cursor(pp_iterator_type const& it) : pp_iterator_type(it) {}
+        bool at_end() const;
+        token& current() const { return pp_iterator_type::operator*(); }
+        token_id id() const { return token_id(current()); }
+        void step() { pp_iterator_type::operator++(); }
+        static bool at_end(pp_iterator_type const& it);
+    };
+
+    void append(token const& t);
+    void skip_to_newline();
+    void skip_asm_block();
+
+    cursor input;
+    std::vector<std::unique_ptr<token[]> > blocks;
+    std::uint32_t count;
+    std::uint32_t first_index;
+    bool finished;
+
+    friend class tarsk_iterator;
+};
+
+class tarsk_iterator {
 public:
     typedef token value_type;
     typedef token& reference;
@@ -20,28 +71,41 @@ public:
     typedef std::forward_iterator_tag iterator_category;
     typedef std::ptrdiff_t difference_type;
 
-    tarsk_iterator() : index(0) {}
-    explicit tarsk_iterator(base_type const& it);
-    tarsk_iterator(tarsk_iterator const& other) = default;
-    tarsk_iterator& operator=(tarsk_iterator const& other) = default;
+    tarsk_iterator() : index(0), state(end_bit), stream(0) {}
+    // From the preprocessor's begin iterator: the start of the stream, on
+    // its first visible token. From its end iterator: the end.
+    explicit tarsk_iterator(pp_iterator_type const& it);
 
-    // The current token after the multi-pass validity check; a T_CLASS token
-    // whose text is not "class" is turned into an identifier first.
-    token& operator*() const;
+    // The current token; a T_CLASS token whose text is not "class" is
+    // turned into an identifier first.
+    token& operator*() const
+    {
+        token& t = raw();
+        if (token_id(t) == boost::wave::T_CLASS) read_class(t);
+        return t;
+    }
     token* operator->() const { return &operator*(); }
 
-    // The current token without the T_CLASS rewrite.
-    token& raw() const;
+    // The current token without the T_CLASS rewrite; the empty token (id
+    // T_EOI) at the end.
+    token& raw() const
+    {
+        if (state & end_bit) return end_token;
+        return stream->at(index - stream->base());
+    }
 
-    tarsk_iterator& operator++();
+    tarsk_iterator& operator++()
+    {
+        advance();
+        return *this;
+    }
     tarsk_iterator operator++(int);
 
-    bool at_end() const;
+    bool at_end() const { return (state & end_bit) != 0; }
 
     friend bool operator==(tarsk_iterator const& a, tarsk_iterator const& b)
     {
-        bool ea = a.at_end(), eb = b.at_end();
-        if (ea || eb) return ea && eb;
+        if ((a.state | b.state) & end_bit) return (a.state & b.state & end_bit) != 0;
         return a.index == b.index;
     }
     friend bool operator!=(tarsk_iterator const& a, tarsk_iterator const& b) { return !(a == b); }
@@ -50,19 +114,35 @@ public:
 
     // The visible token the last advance passed over (empty before the
     // first advance): the last token of a match that ends here.
-    token const& previous() const { return passed; }
+    token const& previous() const;
 
 private:
-    token passed;
+    static std::uint32_t const end_bit = 1;
+    static std::uint32_t const passed_bit = 2;
 
-    token_id current_id() const;
-    void step();
-    void skip_to_newline();
-    void skip_asm_block();
     void advance();
+    static void read_class(token& t);
+
+    static token end_token;
+
+    std::uint32_t state;
+    token_stream* stream;
 };
 
 extern tarsk_iterator farthestReached;
+
+// Each advance raises index by one however many hidden tokens it passes; the
+// preprocessor is asked for more only when the last token read is left.
+inline void tarsk_iterator::advance()
+{
+    if (state & end_bit) {
+        state = end_bit;
+    } else {
+        state = passed_bit;
+        if (index - stream->base() + 1 == stream->size() && !stream->extend()) state |= end_bit;
+    }
+    if (++index > farthestReached.index) farthestReached = *this;
+}
 
 }  // namespace tarsk
 

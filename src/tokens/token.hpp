@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tarsk {
 
@@ -20,19 +21,28 @@ typedef boost::wave::token_id token_id;
 
 namespace detail {
 
+// The file name a new position should hold: one shared copy per file, so the
+// tokens of a file do not each carry their own copy of its name.
+string_type const& shared_file_name(string_type const& name);
+
+inline position_type shared_position(position_type const& pos)
+{
+    return position_type(shared_file_name(pos.get_file()), pos.get_line(), pos.get_column());
+}
+
 struct token_record {
     token_record() : id(boost::wave::T_EOI), refcnt(1) {}
     explicit token_record(int) : id(boost::wave::T_UNKNOWN), refcnt(1) {}
     token_record(token_id id_, string_type const& value_, position_type const& pos_)
-        : id(id_), value(value_), pos(pos_), refcnt(1) {}
+        : id(id_), refcnt(1), value(value_), pos(shared_position(pos_)) {}
     token_record(token_record const& rhs)
-        : id(rhs.id), value(rhs.value), pos(rhs.pos), annotation(rhs.annotation), refcnt(1) {}
+        : id(rhs.id), refcnt(1), value(rhs.value), pos(rhs.pos), annotation(rhs.annotation) {}
 
     token_id id;
+    std::uint32_t refcnt;
     string_type value;
     position_type pos;
     boost::shared_ptr<token_annotation> annotation;
-    std::size_t refcnt;
 };
 
 }  // namespace detail
@@ -70,7 +80,7 @@ public:
 
     void set_token_id(token_id id_) { make_unique(); data->id = id_; }
     void set_value(string_type const& value_) { make_unique(); data->value = value_; }
-    void set_position(position_type const& pos_) { make_unique(); data->pos = pos_; }
+    void set_position(position_type const& pos_) { make_unique(); data->pos = detail::shared_position(pos_); }
 
     // The annotation slot lives in the shared record: every copy sees it.
     boost::shared_ptr<token_annotation> const& annotation() const

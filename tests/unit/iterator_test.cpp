@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 using namespace tarsk;
 
@@ -186,4 +187,63 @@ TEST(Iterator, PreviousIsTheLastVisibleTokenPassed)
     EXPECT_EQ(token_id(it.previous()), boost::wave::T_GREATER);
     tarsk::tarsk_iterator copy = it;
     EXPECT_EQ(token_id(copy.previous()), boost::wave::T_GREATER);
+
+    ++it;
+    ASSERT_TRUE(it.at_end());
+    EXPECT_EQ(std::string(it.previous().get_value().c_str()), "b") << "the advance onto the end passed b";
+    ++it;
+    EXPECT_TRUE(it.previous().empty()) << "an advance at the end passes nothing";
+    EXPECT_TRUE(src.last.previous().empty());
+}
+
+TEST(Iterator, AdvancingAtTheEndCountsOn)
+{
+    lexed_source src("a\n");
+    tarsk::tarsk_iterator it = src.first;
+    ++it;
+    ++it;
+    EXPECT_TRUE(it.at_end());
+    EXPECT_EQ(it.index, 2u);
+    EXPECT_EQ(farthestReached.index, 2u);
+    EXPECT_TRUE(it == src.last);
+    EXPECT_EQ(token_id(*it), boost::wave::T_EOI);
+}
+
+// The preprocessor is asked for tokens only as the parse reaches them, so
+// its errors end the run where the parse gets to them, and never when the
+// parse stopped before.
+TEST(Iterator, PreprocessingErrorIsRaisedWhereTheParseReachesIt)
+{
+    lexed_source src("a b\n#error stop\nc\n");
+    tarsk::tarsk_iterator it = src.first;
+    EXPECT_EQ(std::string(it->get_value().c_str()), "a");
+    ASSERT_NO_THROW(++it);
+    EXPECT_EQ(std::string(it->get_value().c_str()), "b");
+    tarsk::tarsk_iterator again = src.first;
+    EXPECT_NO_THROW(++again) << "tokens already read are read again without the preprocessor";
+    EXPECT_THROW(++it, boost::wave::cpp_exception);
+}
+
+TEST(Iterator, LexingErrorIsRaisedWhereTheParseReachesIt)
+{
+    lexed_source src(std::string("a\nb \0 c\n", 9));
+    tarsk::tarsk_iterator it = src.first;
+    ASSERT_NO_THROW(++it);
+    EXPECT_EQ(std::string(it->get_value().c_str()), "b");
+    EXPECT_THROW(++it, boost::wave::cpplexer::lexing_exception);
+}
+
+TEST(Iterator, TokensOfOneFileShareTheirFileName)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i) text += "t" + std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
+    lexed_source src(text);
+    std::string const file(src.first->get_position().get_file().c_str());
+    EXPECT_NE(file.find("snippet.cpp"), std::string::npos);
+    std::set<char const*> names;
+    for (tarsk::tarsk_iterator it = src.first; it != src.last; ++it) {
+        EXPECT_EQ(std::string(it->get_position().get_file().c_str()), file);
+        names.insert(it->get_position().get_file().data());
+    }
+    EXPECT_LE(names.size(), 10u) << "a copy of the name per token";
 }
