@@ -93,8 +93,8 @@ void classifyIdentifier(tarsk_iterator first, tarsk_iterator last)
     item_ptr previous;     // the entry an earlier candidate was classified by
 
     candidateNames names(q, text.size());
-    for (std::string k = names.next(); !k.empty(); k = names.next()) {
-        table_iterator position = symbol_table.find(k);
+    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
+        table_iterator position = names.find();
         if (var::resolveTypedefs && position != symbol_table.end()) resolveTypedef(position);
         item_ptr e = tableEntry(position);
         lastFound = e;

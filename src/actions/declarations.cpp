@@ -12,6 +12,7 @@
 #include "symbols/symbol_table.hpp"
 #include "symbols/types.hpp"
 
+#include <cstring>
 #include <iostream>
 
 namespace tarsk {
@@ -60,12 +61,19 @@ void setTypeFromCandidates(item_ptr const& entry, std::string const& text, std::
 {
     candidateNames names(text, relativeLength);
     for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr found = findEntry(*k);
+        item_ptr found = tableEntry(names.find());
         if (found) entry->set_type(found);
     }
 }
 
 bool isTypedefToken(item_ptr const& e) { return e && e->token.id() == T_TYPEDEF; }
+
+bool hasConstToken(token_list const& tokens)
+{
+    for (token_list::const_iterator it = tokens.begin(); it != tokens.end(); ++it)
+        if (it->id() == T_CONST) return true;
+    return false;
+}
 
 // The parameters of the entry move under it in the table.
 void moveParametersUnder(item_ptr const& item)
@@ -111,13 +119,19 @@ void collectDeclType(tarsk_iterator first, tarsk_iterator last)
 
     candidateNames names(typeText, n);
     for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr e = tableEntry(findType(*k, first));
+        item_ptr e = tableEntry(findType(*k, first, names.find()));
         if (!e) continue;
         item_list chain;
+        std::string key;
         for (item_ptr x = e; x && chain.size() < 10000; x = x->scope) {
-            std::string key(x->name);
-            appendConst(key, x->declarator);
-            item_ptr stored = findEntry(key);
+            item_ptr stored;
+            if (hasConstToken(x->declarator)) {
+                key.assign(x->name);
+                appendConst(key, x->declarator);
+                stored = findEntry(key);
+            } else {
+                stored = findEntry(x->name, std::strlen(x->name));
+            }
             chain.push_back(stored ? stored : x);
         }
         var::declTypes.insert(var::declTypes.end(), chain.rbegin(), chain.rend());
@@ -213,7 +227,7 @@ void collectDeclSpecifiers(tarsk_iterator first, tarsk_iterator last)
     item_ptr found;
     candidateNames names(t, F);
     for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr e = findEntry(templateId ? k->substr(0, k->find('<')) : *k);
+        item_ptr e = templateId ? findEntry(k->substr(0, k->find('<'))) : tableEntry(names.find());
         if (e) found = e;
     }
     if (found) {

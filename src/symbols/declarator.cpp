@@ -59,7 +59,7 @@ void rememberCategory(std::string const& key, std::size_t relativeLength, int& c
 {
     candidateNames names(key, relativeLength);
     for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr e = findEntry(*k);
+        item_ptr e = tableEntry(names.find());
         if (e) {
             category = e->category;
             return;

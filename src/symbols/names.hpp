@@ -46,6 +46,9 @@ public:
     candidateNames(std::string const& key, std::size_t relativeLength);
     std::string const& next();
     std::string const& current() const { return candidate; }
+    // symbol_table.find(current()), walking the table along the key's scope
+    // part once for the whole sequence.
+    table_iterator find();
 
 private:
     std::string const& key;
@@ -55,6 +58,12 @@ private:
     bool scopePhase;
     std::size_t usingIndex;
     std::string candidate;
+    // The candidate is the key's first keyPart characters followed by the
+    // relative part (npos when it is spelt otherwise).
+    std::size_t keyPart;
+    // This sequence's turn on the shared walk of key parts (0: none yet).
+    unsigned long walkTurn;
+    std::size_t stopHint;
 };
 
 #endif

@@ -153,7 +153,11 @@ bool namesDeclaredTemplate(std::string const& key)
 
 table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position)
 {
-    table_iterator found = symbol_table.find(key);
+    return findType(key, position, symbol_table.find(key));
+}
+
+table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position, table_iterator found)
+{
     if (tableEntry(found)) return found;
     if (!endsWithConst(key)) return findTemplateInstance(key, position);
 
