@@ -60,7 +60,8 @@ std::string declTypeText(std::size_t& relativeLength)
 void setTypeFromCandidates(item_ptr const& entry, std::string const& text, std::size_t relativeLength)
 {
     candidateNames names(text, relativeLength);
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
+    std::size_t missed = 0;
+    for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
         item_ptr found = tableEntry(names.find());
         if (found) entry->set_type(found);
     }
@@ -118,7 +119,12 @@ void collectDeclType(tarsk_iterator first, tarsk_iterator last)
     n += appendConst(typeText, qualifiers);
 
     candidateNames names(typeText, n);
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
+    // findType makes const and template-id entries for keys the table lacks;
+    // other keys it does not find are passed over.
+    bool const makes = mayMakeType(names.relativePart());
+    std::size_t missed = 0;
+    for (std::string const* k = makes ? &names.next() : &names.nextHeld(missed); !k->empty();
+         k = makes ? &names.next() : &names.nextHeld(missed)) {
         item_ptr e = tableEntry(findType(*k, first, names.find()));
         if (!e) continue;
         item_list chain;
@@ -226,7 +232,9 @@ void collectDeclSpecifiers(tarsk_iterator first, tarsk_iterator last)
 
     item_ptr found;
     candidateNames names(t, F);
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
+    std::size_t missed = 0;
+    for (std::string const* k = templateId ? &names.next() : &names.nextHeld(missed); !k->empty();
+         k = templateId ? &names.next() : &names.nextHeld(missed)) {
         item_ptr e = templateId ? findEntry(k->substr(0, k->find('<'))) : tableEntry(names.find());
         if (e) found = e;
     }

@@ -73,7 +73,8 @@ void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
     std::string const key = p + text;
     item_ptr found;
     candidateNames names(key, text.size());
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
+    std::size_t missed = 0;
+    for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
         item_ptr e = tableEntry(names.find());
         if (e) found = e;
     }
@@ -191,7 +192,8 @@ void addUsingScope(tarsk_iterator first, tarsk_iterator last)
     std::string q = qualifyName(t);
     // The outermost candidate the table holds.
     candidateNames names(q, t.size());
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
+    std::size_t missed = 0;
+    for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
         if (tableEntry(names.find())) {
             var::usingScopes.push_back(*k);
             return;

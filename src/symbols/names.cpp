@@ -177,7 +177,7 @@ table_iterator enclosingEntry(std::string const& key)
 }
 
 candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
-    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), walkTurn(0), stopHint(0)
+    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0)
 {
     std::size_t length = relativeLength;
     if (length == std::string::npos)
@@ -186,7 +186,7 @@ candidateNames::candidateNames(std::string const& key_, std::size_t relativeLeng
     relative.assign(key, r, std::string::npos);
 }
 
-std::string const& candidateNames::next()
+bool candidateNames::step()
 {
     if (scopePhase) {
         if (s == std::string::npos) {
@@ -195,49 +195,80 @@ std::string const& candidateNames::next()
             std::size_t w = 0;
             if (s < key.size()) w = key[s] == ':' ? 2 : key[s] == '$' ? 1 : 0;
             std::size_t const part = s + w;
-            if (r < part) {
-                candidate = relative;
-                keyPart = std::string::npos;
-            } else {
-                // Successive candidates grow the key part: only the new characters are copied.
-                if (keyPart != std::string::npos && keyPart <= part) {
-                    candidate.resize(keyPart);
-                    candidate.append(key, keyPart, part - keyPart);
-                } else {
-                    candidate.assign(key, 0, part);
-                }
-                candidate.append(relative);
-                keyPart = part;
-            }
 
             std::size_t following = std::string::npos;
             if (key.size() >= 2 && s + 2 < key.size()) {
-                std::size_t skip = key.compare(s, 2, "::") == 0 ? 2 : 1;
+                std::size_t skip = key[s] == ':' && key[s + 1] == ':' ? 2 : 1;
                 following = nextSeparator(key, s + skip);
                 if (following != std::string::npos && following > r) following = std::string::npos;
             }
             s = following;
 
-            // A candidate that starts with ":" is left as it is.
+            // The key part followed by the relative part, starting with ":":
+            // spelt only when asked for.
+            if (r >= part && part > 0 && key[0] == ':') {
+                keyPart = part;
+                return true;
+            }
+            keyPart = spelt = std::string::npos;
+            if (r < part) {
+                candidate = relative;
+            } else {
+                candidate.assign(key, 0, part);
+                candidate.append(relative);
+            }
             if (!candidate.empty() && candidate[0] != ':' && !isBuiltinTypeName(candidate) &&
                 candidate != "...") {
                 if (candidate[0] == '$') candidate.erase(0, 1);
                 if (!candidate.empty() && candidate[0] != ':') candidate.insert(0, "::");
-                keyPart = std::string::npos;
             }
-            return candidate;
+            return true;
         }
     }
-    keyPart = std::string::npos;
+    keyPart = spelt = std::string::npos;
     while (usingIndex < var::usingScopes.size()) {
         item_ptr scope = findEntry(var::usingScopes[usingIndex++]);
         if (!scope) continue;
         candidate = scope->name;
         candidate += scope_separator(*scope);
         candidate += relative;
-        return candidate;
+        return true;
     }
     candidate.clear();
+    return false;
+}
+
+void candidateNames::spell()
+{
+    if (keyPart == std::string::npos || spelt == keyPart) return;
+    // Successive candidates grow the key part: only the new characters are copied.
+    if (spelt != std::string::npos && spelt <= keyPart) {
+        candidate.resize(spelt);
+        candidate.append(key, spelt, keyPart - spelt);
+    } else {
+        candidate.assign(key, 0, keyPart);
+    }
+    candidate.append(relative);
+    spelt = keyPart;
+}
+
+std::string const& candidateNames::next()
+{
+    if (step()) spell();
+    return candidate;
+}
+
+std::string const& candidateNames::nextHeld(std::size_t& skipped)
+{
+    skipped = 0;
+    while (step()) {
+        if (keyPart == std::string::npos && candidate.empty()) return candidate;
+        if (find() != symbol_table.end()) {
+            spell();
+            return candidate;
+        }
+        ++skipped;
+    }
     return candidate;
 }
 
@@ -293,9 +324,14 @@ table_iterator candidateNames::find()
     stopHint = at;
     if (at > 0 && w.stops[at - 1].first == keyPart)
         return symbol_table.find_from(w.stops[at - 1].second, relative.data(), relative.size());
-    symbol_table_type::cursor c = at > 0 ? w.stops[at - 1].second : symbol_table.start();
+    symbol_table_type::cursor c;
     std::size_t from = at > 0 ? w.stops[at - 1].first : 0;
-    symbol_table.advance(c, key.data() + from, keyPart - from);
+    if (at > 0) {
+        c = w.stops[at - 1].second;
+        symbol_table.advance(c, key.data() + from, keyPart - from);
+    } else {
+        c = symbol_table.seek(key.data(), keyPart);
+    }
     if (at == w.stops.size()) {
         w.stops.push_back(std::make_pair(keyPart, c));
         w.walked.append(key, from, keyPart - from);

@@ -339,7 +339,7 @@ public:
     typedef iterator const_iterator;
     typedef pair_tst_avl<Key, T> view_type;
 
-    tst() : sentinel(node_type::create_sentinel()), size_(0), version_(0), shape_version_(0), path_version_(0), end_(sentinel) {}
+    tst() : sentinel(node_type::create_sentinel()), size_(0), version_(0), shape_version_(0), erase_version_(0), path_version_(0), end_(sentinel) { reset_paths(); }
     ~tst() {
         clear();
         node_type::destroy(sentinel);
@@ -389,6 +389,24 @@ public:
                 n -= k;
             }
         }
+    }
+    // start() moved over the n characters at k, from where the latest
+    // find's path leaves them.
+    cursor seek(const char* k, std::size_t n) const {
+        cursor c = start();
+        if (path_version_ == erase_version_) {
+            std::size_t shared;
+            const path_type& p = paths_[closest_path(k, n, shared)];
+            std::size_t at = p.steps.size();
+            while (at > 1 && p.steps[at - 1].first > shared) --at;
+            c.node = p.steps[at - 1].second;
+            c.matched = c.node->length();
+            std::size_t from = p.steps[at - 1].first;
+            advance(c, k + from, n - from);
+            return c;
+        }
+        advance(c, k, n);
+        return c;
     }
     // find() of the cursor's prefix followed by the n characters at s.
     iterator find_from(cursor c, const char* s, std::size_t n) const {
@@ -451,6 +469,7 @@ public:
         if (!e || e->is_sentinel() || !e->value) return end_;
         ++version_;
         ++shape_version_;
+        ++erase_version_;
         node_type* following = node_type::next(e);
         value_guard released(alloc, e->value);
         e->value = 0;
@@ -528,15 +547,13 @@ private:
     node_type* find_node(const Key& key) const { return find_node(key.data(), key.size()); }
     node_type* find_node(const char* k, std::size_t n) const {
         if (n == 0) return sentinel;
-        if (path_version_ != shape_version_ || path_.empty()) {
-            path_.assign(1, path_step(0, sentinel));
-            path_key_.clear();
-            path_version_ = shape_version_;
-        }
-        std::size_t shared = common_prefix(k, n, path_key_.data(), path_key_.size());
+        if (path_version_ != erase_version_) reset_paths();
+        std::size_t shared;
+        path_type& p = paths_[closest_path(k, n, shared)];
+        std::vector<path_step>& path_ = p.steps;
         while (path_.back().first > shared) path_.pop_back();
-        // A key that is a prefix of the previous one keeps its path valid.
-        if (shared < n) path_key_.assign(k, n);
+        // A key that is a prefix of the path's keeps the path valid.
+        if (shared < n) p.key.assign(k, n);
         std::size_t i = path_.back().first;
         node_type* t = path_.back().second;
         if (i == n) return t->value ? t : sentinel;
@@ -644,6 +661,10 @@ private:
         suffix->value = t->value;
         suffix->parent = prefix;
         prefix->equal = suffix;
+        // The suffix ends where t ended: the path of the latest find goes on through it.
+        for (std::size_t p = 0; p < path_count; ++p)
+            for (std::size_t i = 0; i < paths_[p].steps.size(); ++i)
+                if (paths_[p].steps[i].second == t) paths_[p].steps[i].second = suffix;
         node_type::destroy(t);
         return prefix;
     }
@@ -851,13 +872,44 @@ private:
     size_type size_;
     unsigned long version_;
     unsigned long shape_version_;
+    unsigned long erase_version_;
     // The latest find's path: after each node, the key length matched and
-    // the node; first the sentinel at length 0. Adding keys without a split
-    // leaves the nodes on it as they are.
+    // the node; first the sentinel at length 0. Adding keys leaves the nodes
+    // on it as they are (a split node gives way to its suffix); removing
+    // them does not.
+    // Two paths, so that lookups of short keys between those of long ones
+    // sharing a scope do not lose the long path.
     typedef std::pair<std::size_t, node_type*> path_step;
-    mutable std::vector<path_step> path_;
-    mutable std::string path_key_;
+    struct path_type {
+        std::vector<path_step> steps;
+        std::string key;
+    };
+    static const std::size_t path_count = 2;
+    mutable path_type paths_[path_count];
     mutable unsigned long path_version_;
+
+    void reset_paths() const {
+        for (std::size_t p = 0; p < path_count; ++p) {
+            paths_[p].steps.assign(1, path_step(0, sentinel));
+            paths_[p].key.clear();
+        }
+        path_version_ = erase_version_;
+    }
+    // The path sharing the longest prefix with k, or where none shares any,
+    // the one with the shorter key; shared is the prefix length.
+    std::size_t closest_path(const char* k, std::size_t n, std::size_t& shared) const {
+        std::size_t best = 0;
+        shared = 0;
+        for (std::size_t p = 0; p < path_count; ++p) {
+            std::size_t s = common_prefix(k, n, paths_[p].key.data(), paths_[p].key.size());
+            if (s > shared) {
+                shared = s;
+                best = p;
+            }
+        }
+        if (shared == 0 && paths_[1].key.size() < paths_[0].key.size()) best = 1;
+        return best;
+    }
     value_policy<T> alloc;
     iterator end_;
 };

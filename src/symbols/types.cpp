@@ -151,6 +151,13 @@ bool namesDeclaredTemplate(std::string const& key)
 
 }  // namespace
 
+bool mayMakeType(std::string const& text)
+{
+    // Only a key ending in "const" or ">" makes an entry.
+    std::size_t n = text.size();
+    return n == 0 || text[n - 1] == '>' || (n >= 5 && text.compare(n - 5, 5, "const") == 0);
+}
+
 table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position)
 {
     return findType(key, position, symbol_table.find(key));

@@ -419,7 +419,8 @@ TEST(TstAvl, RandomOperationsMatchOrderedMap) {
 // Cursors kept across insertions and erasures: while the rules of their
 // validity hold (no split, merge or removal since; for a failed cursor, no
 // key added either), the lookup from a cursor agrees with find of the whole
-// key, and a cursor moved further agrees with one walked from the start.
+// key, and a cursor moved further, or sought along the latest find's path,
+// agrees with one walked from the start.
 TEST(TstAvl, CursorsAgreeWithFindWhileValid) {
     struct kept {
         std::string prefix;
@@ -461,10 +462,14 @@ TEST(TstAvl, CursorsAgreeWithFindWhileValid) {
                 table::cursor moved = k.at, fresh = t.start();
                 t.advance(moved, suffix.data(), suffix.size());
                 t.advance(fresh, whole.data(), whole.size());
+                table::cursor sought = t.seek(whole.data(), whole.size());
                 ASSERT_EQ(fresh.failed, moved.failed) << whole;
+                ASSERT_EQ(fresh.failed, sought.failed) << whole;
                 if (!fresh.failed) {
                     ASSERT_EQ(fresh.node, moved.node) << whole;
                     ASSERT_EQ(fresh.matched, moved.matched) << whole;
+                    ASSERT_EQ(fresh.node, sought.node) << whole;
+                    ASSERT_EQ(fresh.matched, sought.matched) << whole;
                 }
             }
         }
