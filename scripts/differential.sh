@@ -41,6 +41,9 @@ has_group() { [[ ",$groups," == *",$1,"* ]]; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/differential.XXXXXX")"
 trap '[ "$keep" = 1 ] || rm -rf "$work"' EXIT
+# Copies: a rebuild during the run does not touch what is compared.
+cp "$old" "$work/old-tarsk"; cp "$new" "$work/new-tarsk"
+old="$work/old-tarsk"; new="$work/new-tarsk"
 mkdir -p "$work/generated" "$work/e2e" "$work/results"
 : > "$work/jobs"; : > "$work/results.log"
 

@@ -263,7 +263,7 @@ std::string const& candidateNames::nextHeld(std::size_t& skipped)
     skipped = 0;
     while (step()) {
         if (keyPart == std::string::npos && candidate.empty()) return candidate;
-        if (find() != symbol_table.end()) {
+        if (held()) {
             spell();
             return candidate;
         }
@@ -296,6 +296,17 @@ unsigned long lastTurn = 0;
 table_iterator candidateNames::find()
 {
     if (keyPart == std::string::npos) return symbol_table.find(candidate);
+    return symbol_table.position(locate());
+}
+
+bool candidateNames::held()
+{
+    if (keyPart == std::string::npos) return symbol_table.contains(candidate);
+    return locate() != 0;
+}
+
+symbol_table_type::node_type* candidateNames::locate()
+{
     key_part_walk& w = sharedWalk;
     if (w.shape != symbol_table.shape_version()) {
         w.stops.clear();
@@ -323,7 +334,7 @@ table_iterator candidateNames::find()
     while (at < w.stops.size() && w.stops[at].first <= keyPart) ++at;
     stopHint = at;
     if (at > 0 && w.stops[at - 1].first == keyPart)
-        return symbol_table.find_from(w.stops[at - 1].second, relative.data(), relative.size());
+        return symbol_table.node_from(w.stops[at - 1].second, relative.data(), relative.size());
     symbol_table_type::cursor c;
     std::size_t from = at > 0 ? w.stops[at - 1].first : 0;
     if (at > 0) {
@@ -336,7 +347,7 @@ table_iterator candidateNames::find()
         w.stops.push_back(std::make_pair(keyPart, c));
         w.walked.append(key, from, keyPart - from);
     }
-    return symbol_table.find_from(c, relative.data(), relative.size());
+    return symbol_table.node_from(c, relative.data(), relative.size());
 }
 
 // "::A::A(void)" and "::A::~A()": the part between the last two separators

@@ -66,6 +66,9 @@ private:
     std::string candidate;
     bool step();
     void spell();
+    bool held();
+    // The node of a plain candidate (keyPart set), or null.
+    symbol_table_type::node_type* locate();
 
     // The candidate is the key's first keyPart characters followed by the
     // relative part (npos when it is spelt otherwise, in candidate).

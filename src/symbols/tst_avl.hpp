@@ -380,7 +380,14 @@ public:
                 --n;
             } else {
                 std::size_t k = len - c.matched < n ? len - c.matched : n;
-                if (std::memcmp(s, t->segment() + c.matched, k) != 0) {
+                const char* seg = t->segment() + c.matched;
+                bool same = true;
+                if (k < 16) {
+                    for (std::size_t i = 0; i < k && same; ++i) same = s[i] == seg[i];
+                } else {
+                    same = std::memcmp(s, seg, k) == 0;
+                }
+                if (!same) {
                     c.failed = true;
                     return;
                 }
@@ -409,11 +416,16 @@ public:
         return c;
     }
     // find() of the cursor's prefix followed by the n characters at s.
-    iterator find_from(cursor c, const char* s, std::size_t n) const {
+    iterator find_from(cursor c, const char* s, std::size_t n) const { return position(node_from(c, s, n)); }
+    // The same as the node holding the value, or null.
+    node_type* node_from(cursor c, const char* s, std::size_t n) const {
         advance(c, s, n);
-        if (c.failed || c.node == sentinel || c.matched != c.node->length() || !c.node->value) return end_;
-        return iterator(c.node);
+        if (c.failed || c.node == sentinel || c.matched != c.node->length() || !c.node->value) return 0;
+        return c.node;
     }
+    // The position of a node node_from() yielded; end for null.
+    iterator position(node_type* n) const { return n ? iterator(n) : end_; }
+    bool contains(const Key& key) const { return !find_node(key)->is_sentinel(); }
     // Changes whenever a key may have been added or removed.
     unsigned long version() const { return version_; }
     // Changes whenever nodes may have been split, merged or removed.
