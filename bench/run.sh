@@ -2,8 +2,8 @@
 # Benchmark in one run: tarsk against preprocessing alone (tarsk_wave_only,
 # the same Wave context, tokens discarded) and against g++ -fsyntax-only
 # when g++ is present, on the generated unit at 1x and 10x (5,000 and
-# 50,000 namespaces); the scaling of time with size (8x against 1x); and
-# the growth of time with nesting depth.
+# 50,000 namespaces; g++ runs once on the latter); the scaling of time with
+# size (8x against 1x); and the growth of time with nesting depth.
 #
 # Usage: bench/run.sh [-b BUILD_DIR] [-n REPS] [-t SECONDS] [-x]
 #   -b  build directory, configured with TARSK_BENCHMARKS=ON and built here
@@ -59,7 +59,9 @@ for mult in $units; do
   read -r t_s t_k t_x < <(run "$tarsk" "unit$mult.cpp")
   read -r w_s w_k w_x < <(run "$wave" "unit$mult.cpp")
   g_s=0; g_k=0
-  [ -n "$gxx" ] && read -r g_s g_k g_x < <(run "$gxx" -std=c++98 -fsyntax-only "unit$mult.cpp")
+  # g++ takes minutes on the 10x unit: one run there.
+  g_reps="$reps"; [ "$mult" = 1 ] || g_reps=1
+  [ -n "$gxx" ] && read -r g_s g_k g_x < <("$measure" "$g_reps" "$gxx" -std=c++98 -fsyntax-only "unit$mult.cpp")
   printf '%-6s %-10s %8.3f %8.3f %8.3f %9s %9s %8.1f %8.1f %8.1f %9s %9s\n' "${mult}x" "$n" \
     "$t_s" "$w_s" "$g_s" "$(ratio "$t_s" "$w_s")" "$(ratio "$t_s" "$g_s")" \
     "$(ratio "$t_k" 1024)" "$(ratio "$w_k" 1024)" "$(ratio "$g_k" 1024)" \
