@@ -23,8 +23,14 @@ while getopts "b:n:t:x" opt; do
   esac
 done
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSK_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target tarsk tarsk_wave_only tarsk_measure >/dev/null
+# The build's output is shown only when it fails.
+log="$(mktemp)"
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSK_BENCHMARKS=ON &&
+       cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target tarsk tarsk_wave_only tarsk_measure; } \
+     >"$log" 2>&1; then
+  cat "$log" >&2; rm -f "$log"; exit 1
+fi
+rm -f "$log"
 build="$(cd "$build" && pwd -P)"
 tarsk="${TARSK:-$build/tarsk}"
 tarsk="$(cd "$(dirname "$tarsk")" && pwd -P)/$(basename "$tarsk")"
