@@ -93,8 +93,15 @@ void classifyIdentifier(tarsk_iterator first, tarsk_iterator last)
     item_ptr previous;     // the entry an earlier candidate was classified by
 
     candidateNames names(q, text.size());
-    for (std::string k = names.next(); !k.empty(); k = names.next()) {
-        table_iterator position = symbol_table.find(k);
+    std::size_t missed = 0;
+    for (std::string const* k = &names.nextHeld(missed);; k = &names.nextHeld(missed)) {
+        // Candidates the table does not hold all read alike.
+        if (missed) {
+            lastFound.reset();
+            if (!previous) readAsPlainIdentifier();
+        }
+        if (k->empty()) break;
+        table_iterator position = names.find();
         if (var::resolveTypedefs && position != symbol_table.end()) resolveTypedef(position);
         item_ptr e = tableEntry(position);
         lastFound = e;

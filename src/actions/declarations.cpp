@@ -12,6 +12,7 @@
 #include "symbols/symbol_table.hpp"
 #include "symbols/types.hpp"
 
+#include <cstring>
 #include <iostream>
 
 namespace tarsk {
@@ -59,13 +60,21 @@ std::string declTypeText(std::size_t& relativeLength)
 void setTypeFromCandidates(item_ptr const& entry, std::string const& text, std::size_t relativeLength)
 {
     candidateNames names(text, relativeLength);
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr found = findEntry(*k);
+    std::size_t missed = 0;
+    for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
+        item_ptr found = tableEntry(names.find());
         if (found) entry->set_type(found);
     }
 }
 
 bool isTypedefToken(item_ptr const& e) { return e && e->token.id() == T_TYPEDEF; }
+
+bool hasConstToken(token_list const& tokens)
+{
+    for (token_list::const_iterator it = tokens.begin(); it != tokens.end(); ++it)
+        if (it->id() == T_CONST) return true;
+    return false;
+}
 
 // The parameters of the entry move under it in the table.
 void moveParametersUnder(item_ptr const& item)
@@ -110,14 +119,25 @@ void collectDeclType(tarsk_iterator first, tarsk_iterator last)
     n += appendConst(typeText, qualifiers);
 
     candidateNames names(typeText, n);
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr e = tableEntry(findType(*k, first));
+    // findType makes const and template-id entries for keys the table lacks;
+    // other keys it does not find are passed over.
+    bool const makes = mayMakeType(names.relativePart());
+    std::size_t missed = 0;
+    for (std::string const* k = makes ? &names.next() : &names.nextHeld(missed); !k->empty();
+         k = makes ? &names.next() : &names.nextHeld(missed)) {
+        item_ptr e = tableEntry(findType(*k, first, names.find()));
         if (!e) continue;
         item_list chain;
+        std::string key;
         for (item_ptr x = e; x && chain.size() < 10000; x = x->scope) {
-            std::string key(x->name);
-            appendConst(key, x->declarator);
-            item_ptr stored = findEntry(key);
+            item_ptr stored;
+            if (hasConstToken(x->declarator)) {
+                key.assign(x->name);
+                appendConst(key, x->declarator);
+                stored = findEntry(key);
+            } else {
+                stored = findEntry(x->name, std::strlen(x->name));
+            }
             chain.push_back(stored ? stored : x);
         }
         var::declTypes.insert(var::declTypes.end(), chain.rbegin(), chain.rend());
@@ -212,8 +232,10 @@ void collectDeclSpecifiers(tarsk_iterator first, tarsk_iterator last)
 
     item_ptr found;
     candidateNames names(t, F);
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr e = findEntry(templateId ? k->substr(0, k->find('<')) : *k);
+    std::size_t missed = 0;
+    for (std::string const* k = templateId ? &names.next() : &names.nextHeld(missed); !k->empty();
+         k = templateId ? &names.next() : &names.nextHeld(missed)) {
+        item_ptr e = templateId ? findEntry(k->substr(0, k->find('<'))) : tableEntry(names.find());
         if (e) found = e;
     }
     if (found) {

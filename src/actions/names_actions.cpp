@@ -73,8 +73,9 @@ void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
     std::string const key = p + text;
     item_ptr found;
     candidateNames names(key, text.size());
-    for (std::string k = names.next(); !k.empty(); k = names.next()) {
-        item_ptr e = findEntry(k);
+    std::size_t missed = 0;
+    for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
+        item_ptr e = tableEntry(names.find());
         if (e) found = e;
     }
     if (found) {
@@ -191,9 +192,10 @@ void addUsingScope(tarsk_iterator first, tarsk_iterator last)
     std::string q = qualifyName(t);
     // The outermost candidate the table holds.
     candidateNames names(q, t.size());
-    for (std::string k = names.next(); !k.empty(); k = names.next()) {
-        if (findEntry(k)) {
-            var::usingScopes.push_back(k);
+    std::size_t missed = 0;
+    for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
+        if (tableEntry(names.find())) {
+            var::usingScopes.push_back(*k);
             return;
         }
     }

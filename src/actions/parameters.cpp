@@ -196,8 +196,11 @@ void newPrm(tarsk_iterator first, tarsk_iterator last)
 
     item_ptr type;
     candidateNames names(t, s.size());
-    for (std::string k = names.next(); !k.empty(); k = names.next()) {
-        table_iterator found = findType(k, first);
+    bool const makes = mayMakeType(names.relativePart());
+    std::size_t missed = 0;
+    for (std::string const* k = makes ? &names.next() : &names.nextHeld(missed); !k->empty();
+         k = makes ? &names.next() : &names.nextHeld(missed)) {
+        table_iterator found = findType(*k, first, names.find());
         if (found == symbol_table.end()) continue;
         if (item_ptr e = tableEntry(found)) type = e;
     }
@@ -276,8 +279,9 @@ void addParameter(tarsk_iterator first, tarsk_iterator last)
 
     std::string typeText = var::declTypes.empty() ? std::string("int") : scopePrefix(var::declTypes);
     candidateNames types(typeText, 0);
-    for (std::string k = types.next(); !k.empty(); k = types.next()) {
-        if (item_ptr found = findEntry(k)) e->set_type(found);
+    std::size_t missed = 0;
+    for (std::string const* k = &types.nextHeld(missed); !k->empty(); k = &types.nextHeld(missed)) {
+        if (item_ptr found = tableEntry(types.find())) e->set_type(found);
     }
     e->param_index = index;
 

@@ -1,39 +1,48 @@
 // Spellings of the built-in type names.
 #include "symbols/builtin_names.hpp"
 
-#include <set>
+#include <cstring>
 
 namespace {
 
-char const* const builtin_type_names[] = {
-    "char", "unsigned char", "signed char", "wchar_t", "bool", "short", "short int",
-    "unsigned short", "signed short int", "unsigned short int", "signed short", "int",
-    "unsigned int", "signed int", "long", "unsigned long", "signed long", "long int",
-    "unsigned long int", "signed long int", "long long", "unsigned long long",
-    "signed long long", "long long int", "unsigned long long int", "signed long long int",
-    "signed", "unsigned", "float", "double", "long double", "void",
+struct spelling {
+    char const* text;
+    std::size_t length;
 };
 
-typedef std::set<std::string> name_set;
+#define SPELLING(s) {s, sizeof s - 1}
+spelling const builtin_type_names[] = {
+    SPELLING("char"), SPELLING("unsigned char"), SPELLING("signed char"), SPELLING("wchar_t"),
+    SPELLING("bool"), SPELLING("short"), SPELLING("short int"), SPELLING("unsigned short"),
+    SPELLING("signed short int"), SPELLING("unsigned short int"), SPELLING("signed short"),
+    SPELLING("int"), SPELLING("unsigned int"), SPELLING("signed int"), SPELLING("long"),
+    SPELLING("unsigned long"), SPELLING("signed long"), SPELLING("long int"),
+    SPELLING("unsigned long int"), SPELLING("signed long int"), SPELLING("long long"),
+    SPELLING("unsigned long long"), SPELLING("signed long long"), SPELLING("long long int"),
+    SPELLING("unsigned long long int"), SPELLING("signed long long int"), SPELLING("signed"),
+    SPELLING("unsigned"), SPELLING("float"), SPELLING("double"), SPELLING("long double"),
+    SPELLING("void"),
+};
+#undef SPELLING
 
-name_set makeNames(char const* suffix)
+// The spellings are 3 to 22 characters long.
+bool isPlainName(char const* text, std::size_t length)
 {
-    name_set names;
-    for (std::size_t i = 0; i < sizeof builtin_type_names / sizeof *builtin_type_names; ++i)
-        names.insert(std::string(builtin_type_names[i]) + suffix);
-    return names;
-}
-
-bool endsWithConst(std::string const& key)
-{
-    return key.size() >= 6 && key.compare(key.size() - 5, 5, "const") == 0;
+    if (length < 3 || length > 22) return false;
+    for (std::size_t i = 0; i < sizeof builtin_type_names / sizeof *builtin_type_names; ++i) {
+        spelling const& s = builtin_type_names[i];
+        if (s.length == length && s.text[0] == text[0] && std::memcmp(s.text, text, length) == 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 bool isBuiltinTypeName(std::string const& text)
 {
-    static name_set const plain = makeNames("");
-    static name_set const constant = makeNames(" const");
-    return endsWithConst(text) ? constant.count(text) != 0 : plain.count(text) != 0;
+    std::size_t const n = text.size();
+    // At least 6 long and ending with "const": one of the " const" forms.
+    if (n >= 6 && text.compare(n - 5, 5, "const") == 0)
+        return text[n - 6] == ' ' && isPlainName(text.data(), n - 6);
+    return isPlainName(text.data(), n);
 }

@@ -58,8 +58,9 @@ bool namesConversionType(token_id id, token_id previous)
 void rememberCategory(std::string const& key, std::size_t relativeLength, int& category)
 {
     candidateNames names(key, relativeLength);
-    for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr e = findEntry(*k);
+    std::size_t missed = 0;
+    for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
+        item_ptr e = tableEntry(names.find());
         if (e) {
             category = e->category;
             return;

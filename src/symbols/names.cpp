@@ -177,16 +177,16 @@ table_iterator enclosingEntry(std::string const& key)
 }
 
 candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
-    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0)
+    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0)
 {
     std::size_t length = relativeLength;
     if (length == std::string::npos)
         length = var::nameLength > 0 ? static_cast<std::size_t>(var::nameLength) : 0;
     if (length != 0 && length <= key.size()) r = key.size() - length;
-    relative = key.substr(r);
+    relative.assign(key, r, std::string::npos);
 }
 
-std::string const& candidateNames::next()
+bool candidateNames::step()
 {
     if (scopePhase) {
         if (s == std::string::npos) {
@@ -194,32 +194,160 @@ std::string const& candidateNames::next()
         } else {
             std::size_t w = 0;
             if (s < key.size()) w = key[s] == ':' ? 2 : key[s] == '$' ? 1 : 0;
-            if (r < s + w) candidate = relative;
-            else candidate = key.substr(0, s + w) + relative;
+            std::size_t const part = s + w;
 
             std::size_t following = std::string::npos;
             if (key.size() >= 2 && s + 2 < key.size()) {
-                std::size_t skip = key.compare(s, 2, "::") == 0 ? 2 : 1;
+                std::size_t skip = key[s] == ':' && key[s + 1] == ':' ? 2 : 1;
                 following = nextSeparator(key, s + skip);
                 if (following != std::string::npos && following > r) following = std::string::npos;
             }
             s = following;
 
-            if (!candidate.empty() && !isBuiltinTypeName(candidate) && candidate != "...") {
+            // The key part followed by the relative part, starting with ":":
+            // spelt only when asked for.
+            if (r >= part && part > 0 && key[0] == ':') {
+                keyPart = part;
+                return true;
+            }
+            keyPart = spelt = std::string::npos;
+            if (r < part) {
+                candidate = relative;
+            } else {
+                candidate.assign(key, 0, part);
+                candidate.append(relative);
+            }
+            if (!candidate.empty() && candidate[0] != ':' && !isBuiltinTypeName(candidate) &&
+                candidate != "...") {
                 if (candidate[0] == '$') candidate.erase(0, 1);
                 if (!candidate.empty() && candidate[0] != ':') candidate.insert(0, "::");
             }
-            return candidate;
+            return true;
         }
     }
+    keyPart = spelt = std::string::npos;
     while (usingIndex < var::usingScopes.size()) {
         item_ptr scope = findEntry(var::usingScopes[usingIndex++]);
         if (!scope) continue;
-        candidate = scope->name + scope_separator(*scope) + relative;
-        return candidate;
+        candidate = scope->name;
+        candidate += scope_separator(*scope);
+        candidate += relative;
+        return true;
     }
     candidate.clear();
+    return false;
+}
+
+void candidateNames::spell()
+{
+    if (keyPart == std::string::npos || spelt == keyPart) return;
+    // Successive candidates grow the key part: only the new characters are copied.
+    if (spelt != std::string::npos && spelt <= keyPart) {
+        candidate.resize(spelt);
+        candidate.append(key, spelt, keyPart - spelt);
+    } else {
+        candidate.assign(key, 0, keyPart);
+    }
+    candidate.append(relative);
+    spelt = keyPart;
+}
+
+std::string const& candidateNames::next()
+{
+    if (step()) spell();
     return candidate;
+}
+
+std::string const& candidateNames::nextHeld(std::size_t& skipped)
+{
+    skipped = 0;
+    while (step()) {
+        if (keyPart == std::string::npos && candidate.empty()) return candidate;
+        if (held()) {
+            spell();
+            return candidate;
+        }
+        ++skipped;
+    }
+    return candidate;
+}
+
+namespace {
+
+// The table walked along key parts: the cursor after each key part a
+// candidate sequence looked up, for the key of the latest sequence. Lookups
+// from one scope share their key parts, so a sequence walks only where its
+// key differs from the previous one's.
+struct key_part_walk {
+    std::string walked;  // the characters the stops cover
+    std::vector<std::pair<std::size_t, symbol_table_type::cursor> > stops;  // by length, ascending
+    unsigned long version;
+    unsigned long shape;
+    unsigned long turn;  // the sequence that set walked
+
+    key_part_walk() : version(0), shape(0), turn(0) {}
+};
+
+key_part_walk sharedWalk;
+unsigned long lastTurn = 0;
+
+}  // namespace
+
+table_iterator candidateNames::find()
+{
+    if (keyPart == std::string::npos) return symbol_table.find(candidate);
+    return symbol_table.position(locate());
+}
+
+bool candidateNames::held()
+{
+    if (keyPart == std::string::npos) return symbol_table.contains(candidate);
+    return locate() != 0;
+}
+
+symbol_table_type::node_type* candidateNames::locate()
+{
+    key_part_walk& w = sharedWalk;
+    if (w.shape != symbol_table.shape_version()) {
+        w.stops.clear();
+        w.shape = symbol_table.shape_version();
+    } else if (w.version != symbol_table.version()) {
+        // A key added since may continue where a walk failed.
+        std::size_t kept = 0;
+        while (kept < w.stops.size() && !w.stops[kept].second.failed) ++kept;
+        w.stops.resize(kept);
+    }
+    if (w.version != symbol_table.version() || w.stops.empty()) {
+        w.walked.resize(w.stops.empty() ? 0 : w.stops.back().first);
+        w.version = symbol_table.version();
+    }
+    if (walkTurn == 0 || w.turn != walkTurn) {
+        // Keep the stops within the part this key shares with the walked one.
+        std::size_t shared = tst_avl::common_prefix(key.data(), key.size(), w.walked.data(), w.walked.size());
+        while (!w.stops.empty() && w.stops.back().first > shared) w.stops.pop_back();
+        w.walked.assign(key, 0, w.stops.empty() ? 0 : w.stops.back().first);
+        walkTurn = w.turn = ++lastTurn;
+    }
+    // The deepest stop within the key part; key parts grow along a sequence.
+    std::size_t at = stopHint < w.stops.size() ? stopHint : w.stops.size();
+    while (at > 0 && w.stops[at - 1].first > keyPart) --at;
+    while (at < w.stops.size() && w.stops[at].first <= keyPart) ++at;
+    stopHint = at;
+    if (at > 0 && w.stops[at - 1].first == keyPart)
+        return symbol_table.node_from(w.stops[at - 1].second, relative.data(), relative.size());
+    symbol_table_type::cursor c;
+    std::size_t from = at > 0 ? w.stops[at - 1].first : 0;
+    if (at > 0) {
+        c = w.stops[at - 1].second;
+        symbol_table.advance(c, key.data() + from, keyPart - from);
+    } else {
+        c = symbol_table.seek(key.data(), keyPart);
+    }
+    if (at == w.stops.size()) {
+        w.stops.push_back(std::make_pair(keyPart, c));
+        w.walked.append(key, from, keyPart - from);
+    }
+    return symbol_table.node_from(c, relative.data(), relative.size());
 }
 
 // "::A::A(void)" and "::A::~A()": the part between the last two separators

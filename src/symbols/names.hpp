@@ -45,7 +45,16 @@ public:
     // relativeLength == std::string::npos stands for var::nameLength.
     candidateNames(std::string const& key, std::size_t relativeLength);
     std::string const& next();
+    // The next candidate symbol_table holds (find() is not end), or the
+    // empty text where next() would yield one; skipped counts the candidates
+    // passed over.
+    std::string const& nextHeld(std::size_t& skipped);
     std::string const& current() const { return candidate; }
+    // symbol_table.find(current()), walking the table along the key's scope
+    // part once for the whole sequence.
+    table_iterator find();
+    // The name as written: the last part of the key.
+    std::string const& relativePart() const { return relative; }
 
 private:
     std::string const& key;
@@ -55,6 +64,21 @@ private:
     bool scopePhase;
     std::size_t usingIndex;
     std::string candidate;
+    bool step();
+    void spell();
+    bool held();
+    // The node of a plain candidate (keyPart set), or null.
+    symbol_table_type::node_type* locate();
+
+    // The candidate is the key's first keyPart characters followed by the
+    // relative part (npos when it is spelt otherwise, in candidate).
+    std::size_t keyPart;
+    // candidate holds the key's first spelt characters and the relative part
+    // (npos: it holds something else).
+    std::size_t spelt;
+    // This sequence's turn on the shared walk of key parts (0: none yet).
+    unsigned long walkTurn;
+    std::size_t stopHint;
 };
 
 #endif

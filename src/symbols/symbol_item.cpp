@@ -113,21 +113,24 @@ bool symbolItem::is_identifier() const { return token.id() == T_IDENTIFIER; }
 
 void symbolItem::update_name()
 {
-    std::string r;
+    // Buffers kept between calls: names are rebuilt for every new entry.
+    static std::string r;
+    static std::vector<symbolItem const*> chain;
+    r.clear();
     if (!is_identifier()) {
         r.assign(token.get_value().c_str(), token.get_value().size());
     } else {
-        std::vector<symbolItem const*> chain;
+        chain.clear();
         for (symbolItem const* e = this; e; e = e->scope.get()) {
             if (chain.size() >= max_chain_length) throw std::exception();
             chain.push_back(e);
         }
-        std::string separator = "::";
+        char const* separator = "::";
         for (std::size_t i = chain.size(); i-- > 0;) {
             symbolItem const& e = *chain[i];
             tarsk::string_type const& text = e.token.get_value();
             if (text.empty()) break;
-            if (e.role == role_function_pointer) separator.clear();
+            if (e.role == role_function_pointer) separator = "";
             r += separator;
             r.append(text.c_str(), text.size());
             if (isBuiltinTypeKeyword(e.token.id())) {

@@ -76,6 +76,8 @@ item_ptr tableEntry(table_iterator const& position)
 
 item_ptr findEntry(std::string const& key) { return tableEntry(symbol_table.find(key)); }
 
+item_ptr findEntry(char const* key, std::size_t length) { return tableEntry(symbol_table.find(key, length)); }
+
 void storeEntry(item_ptr const& e)
 {
     if (e) symbol_table[e->name] = e;

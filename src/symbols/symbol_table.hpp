@@ -14,6 +14,7 @@ extern symbol_table_type symbol_table;
 
 // Shorthands over symbol_table.
 item_ptr findEntry(std::string const& key);    // empty when absent
+item_ptr findEntry(char const* key, std::size_t length);
 void storeEntry(item_ptr const& e);             // symbol_table[e->name] = e; nothing for an empty e
 
 // The entry at a position of symbol_table; empty at end and where the

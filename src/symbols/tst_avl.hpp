@@ -14,10 +14,28 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <stdint.h>
 
 namespace tst_avl {
+
+// Length of the common prefix of a and b.
+inline std::size_t common_prefix(const char* a, std::size_t na, const char* b, std::size_t nb) {
+    std::size_t n = na < nb ? na : nb, i = 0;
+    const std::size_t block = 256;
+    while (i + block <= n && std::memcmp(a + i, b + i, block) == 0) i += block;
+    if (n - i < block && std::memcmp(a + i, b + i, n - i) == 0) return n;
+    while (i + 8 <= n) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+        i += 8;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
 
 // Thrown when the past-the-end position is dereferenced.
 class bad_dereference : public std::bad_exception {
@@ -321,7 +339,7 @@ public:
     typedef iterator const_iterator;
     typedef pair_tst_avl<Key, T> view_type;
 
-    tst() : sentinel(node_type::create_sentinel()), size_(0), end_(sentinel) {}
+    tst() : sentinel(node_type::create_sentinel()), size_(0), version_(0), shape_version_(0), erase_version_(0), path_version_(0), end_(sentinel) { reset_paths(); }
     ~tst() {
         clear();
         node_type::destroy(sentinel);
@@ -330,6 +348,88 @@ public:
     tst& operator=(const tst&) = delete;
 
     iterator find(const Key& key) const { return iterator(find_node(key)); }
+    iterator find(const char* key, std::size_t n) const { return iterator(find_node(key, n)); }
+
+    // A place reached by matching a key prefix: the node whose segment is
+    // being matched and how many of its characters matched (the sentinel
+    // and 0 before the first character). Valid while shape_version()
+    // stays; a cursor that failed, only while version() stays.
+    struct cursor {
+        node_type* node;
+        std::size_t matched;
+        bool failed;  // no key starts with the prefix
+    };
+    cursor start() const {
+        cursor c = {sentinel, 0, false};
+        return c;
+    }
+    // Moves the cursor over n more characters of the prefix.
+    void advance(cursor& c, const char* s, std::size_t n) const {
+        while (n && !c.failed) {
+            node_type* t = c.node;
+            std::size_t len = t->length();
+            if (c.matched == len) {
+                node_type* next = sibling(t->equal, *s);
+                if (!next) {
+                    c.failed = true;
+                    return;
+                }
+                c.node = next;
+                c.matched = 1;
+                ++s;
+                --n;
+            } else {
+                std::size_t k = len - c.matched < n ? len - c.matched : n;
+                const char* seg = t->segment() + c.matched;
+                bool same = true;
+                if (k < 16) {
+                    for (std::size_t i = 0; i < k && same; ++i) same = s[i] == seg[i];
+                } else {
+                    same = std::memcmp(s, seg, k) == 0;
+                }
+                if (!same) {
+                    c.failed = true;
+                    return;
+                }
+                c.matched += k;
+                s += k;
+                n -= k;
+            }
+        }
+    }
+    // start() moved over the n characters at k, from where the latest
+    // find's path leaves them.
+    cursor seek(const char* k, std::size_t n) const {
+        cursor c = start();
+        if (path_version_ == erase_version_) {
+            std::size_t shared;
+            const path_type& p = paths_[closest_path(k, n, shared)];
+            std::size_t at = p.steps.size();
+            while (at > 1 && p.steps[at - 1].first > shared) --at;
+            c.node = p.steps[at - 1].second;
+            c.matched = c.node->length();
+            std::size_t from = p.steps[at - 1].first;
+            advance(c, k + from, n - from);
+            return c;
+        }
+        advance(c, k, n);
+        return c;
+    }
+    // find() of the cursor's prefix followed by the n characters at s.
+    iterator find_from(cursor c, const char* s, std::size_t n) const { return position(node_from(c, s, n)); }
+    // The same as the node holding the value, or null.
+    node_type* node_from(cursor c, const char* s, std::size_t n) const {
+        advance(c, s, n);
+        if (c.failed || c.node == sentinel || c.matched != c.node->length() || !c.node->value) return 0;
+        return c.node;
+    }
+    // The position of a node node_from() yielded; end for null.
+    iterator position(node_type* n) const { return n ? iterator(n) : end_; }
+    bool contains(const Key& key) const { return !find_node(key)->is_sentinel(); }
+    // Changes whenever a key may have been added or removed.
+    unsigned long version() const { return version_; }
+    // Changes whenever nodes may have been split, merged or removed.
+    unsigned long shape_version() const { return shape_version_; }
 
     // An empty key is never stored: the result is (end, false).
     std::pair<iterator, bool> insert(const value_type& v) {
@@ -379,6 +479,9 @@ public:
     iterator erase(iterator pos) {
         node_type* e = pos.node_;
         if (!e || e->is_sentinel() || !e->value) return end_;
+        ++version_;
+        ++shape_version_;
+        ++erase_version_;
         node_type* following = node_type::next(e);
         value_guard released(alloc, e->value);
         e->value = 0;
@@ -451,17 +554,29 @@ private:
     }
 
     // The node whose key is key and which holds a value, else the sentinel.
-    node_type* find_node(const Key& key) const {
-        const char* k = key.data();
-        std::size_t n = key.size(), i = 0;
-        node_type* t = sentinel->equal;
+    // The walk starts where the previous find's path leaves the prefix both
+    // keys share, as long as the tree has not changed since.
+    node_type* find_node(const Key& key) const { return find_node(key.data(), key.size()); }
+    node_type* find_node(const char* k, std::size_t n) const {
         if (n == 0) return sentinel;
+        if (path_version_ != erase_version_) reset_paths();
+        std::size_t shared;
+        path_type& p = paths_[closest_path(k, n, shared)];
+        std::vector<path_step>& path_ = p.steps;
+        while (path_.back().first > shared) path_.pop_back();
+        // A key that is a prefix of the path's keeps the path valid.
+        if (shared < n) p.key.assign(k, n);
+        std::size_t i = path_.back().first;
+        node_type* t = path_.back().second;
+        if (i == n) return t->value ? t : sentinel;
+        t = t->equal;
         while (t) {
             t = sibling(t, k[i]);
             if (!t) break;
             std::size_t len = t->length();
             if (n - i < len || std::memcmp(k + i + 1, t->segment() + 1, len - 1) != 0) break;
             i += len;
+            path_.push_back(path_step(i, t));
             if (i == n) return t->value ? t : sentinel;
             t = t->equal;
         }
@@ -481,6 +596,7 @@ private:
 
     std::pair<node_type*, bool> insert_node(const Key& key, const T& v) {
         if (key.empty()) return std::make_pair(sentinel, false);
+        ++version_;
         const char* k = key.data();
         std::size_t n = key.size(), i = 0;
         node_type* above = sentinel;  // its equal link holds the current sibling tree
@@ -517,7 +633,10 @@ private:
                 ++i;
                 ++j;
             }
-            if (j < len) t = split(t, j);
+            if (j < len) {
+                ++shape_version_;
+                t = split(t, j);
+            }
             if (i == n) {
                 if (t->value) return std::make_pair(t, false);
                 t->value = alloc.allocate(v);
@@ -554,6 +673,10 @@ private:
         suffix->value = t->value;
         suffix->parent = prefix;
         prefix->equal = suffix;
+        // The suffix ends where t ended: the path of the latest find goes on through it.
+        for (std::size_t p = 0; p < path_count; ++p)
+            for (std::size_t i = 0; i < paths_[p].steps.size(); ++i)
+                if (paths_[p].steps[i].second == t) paths_[p].steps[i].second = suffix;
         node_type::destroy(t);
         return prefix;
     }
@@ -759,6 +882,46 @@ private:
     node_type* sentinel;
     char_compare compare;
     size_type size_;
+    unsigned long version_;
+    unsigned long shape_version_;
+    unsigned long erase_version_;
+    // The latest find's path: after each node, the key length matched and
+    // the node; first the sentinel at length 0. Adding keys leaves the nodes
+    // on it as they are (a split node gives way to its suffix); removing
+    // them does not.
+    // Two paths, so that lookups of short keys between those of long ones
+    // sharing a scope do not lose the long path.
+    typedef std::pair<std::size_t, node_type*> path_step;
+    struct path_type {
+        std::vector<path_step> steps;
+        std::string key;
+    };
+    static const std::size_t path_count = 2;
+    mutable path_type paths_[path_count];
+    mutable unsigned long path_version_;
+
+    void reset_paths() const {
+        for (std::size_t p = 0; p < path_count; ++p) {
+            paths_[p].steps.assign(1, path_step(0, sentinel));
+            paths_[p].key.clear();
+        }
+        path_version_ = erase_version_;
+    }
+    // The path sharing the longest prefix with k, or where none shares any,
+    // the one with the shorter key; shared is the prefix length.
+    std::size_t closest_path(const char* k, std::size_t n, std::size_t& shared) const {
+        std::size_t best = 0;
+        shared = 0;
+        for (std::size_t p = 0; p < path_count; ++p) {
+            std::size_t s = common_prefix(k, n, paths_[p].key.data(), paths_[p].key.size());
+            if (s > shared) {
+                shared = s;
+                best = p;
+            }
+        }
+        if (shared == 0 && paths_[1].key.size() < paths_[0].key.size()) best = 1;
+        return best;
+    }
     value_policy<T> alloc;
     iterator end_;
 };

@@ -151,9 +151,20 @@ bool namesDeclaredTemplate(std::string const& key)
 
 }  // namespace
 
+bool mayMakeType(std::string const& text)
+{
+    // Only a key ending in "const" or ">" makes an entry.
+    std::size_t n = text.size();
+    return n == 0 || text[n - 1] == '>' || (n >= 5 && text.compare(n - 5, 5, "const") == 0);
+}
+
 table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position)
 {
-    table_iterator found = symbol_table.find(key);
+    return findType(key, position, symbol_table.find(key));
+}
+
+table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position, table_iterator found)
+{
     if (tableEntry(found)) return found;
     if (!endsWithConst(key)) return findTemplateInstance(key, position);
 

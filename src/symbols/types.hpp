@@ -18,6 +18,11 @@ std::string typeSpecifierText(tarsk::tarsk_iterator& first, tarsk::tarsk_iterato
                               token_list& qualifiers, std::size_t& length);
 
 table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position);
+// False when findType of a key ending in text yields end for every key the
+// table does not hold, without making an entry.
+bool mayMakeType(std::string const& text);
+// The same, given symbol_table.find(key).
+table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position, table_iterator found);
 table_iterator findTemplateInstance(std::string const& key, tarsk::tarsk_iterator const& position);
 void resolveTypedef(table_iterator& position);
 

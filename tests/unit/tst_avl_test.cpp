@@ -416,4 +416,64 @@ TEST(TstAvl, RandomOperationsMatchOrderedMap) {
     }
 }
 
+// Cursors kept across insertions and erasures: while the rules of their
+// validity hold (no split, merge or removal since; for a failed cursor, no
+// key added either), the lookup from a cursor agrees with find of the whole
+// key, and a cursor moved further, or sought along the latest find's path,
+// agrees with one walked from the start.
+TEST(TstAvl, CursorsAgreeWithFindWhileValid) {
+    struct kept {
+        std::string prefix;
+        table::cursor at;
+        unsigned long version, shape;
+    };
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        key_source keys(seed);
+        table t;
+        oracle o;
+        std::vector<kept> cursors;
+        int counter = 0;
+        for (int step = 0; step < 3000; ++step) {
+            std::string key = keys.next(o);
+            unsigned op = keys.pick(100);
+            if (op < 30) {
+                t.insert(std::make_pair(key, boost::make_shared<int>(++counter)));
+                if (!key.empty()) o.insert(std::make_pair(key, value_ptr()));
+            } else if (op < 38) {
+                t.erase(key);
+                o.erase(key);
+            } else if (op < 60) {
+                std::size_t cut = keys.pick(static_cast<unsigned>(key.size()) + 1);
+                kept k = {key.substr(0, cut), t.start(), t.version(), t.shape_version()};
+                t.advance(k.at, k.prefix.data(), k.prefix.size());
+                cursors.push_back(k);
+                if (cursors.size() > 40) cursors.erase(cursors.begin());
+            }
+            for (std::size_t i = 0; i < cursors.size(); ++i) {
+                kept& k = cursors[i];
+                bool valid = k.shape == t.shape_version() && (!k.at.failed || k.version == t.version());
+                if (!valid) continue;
+                std::string suffix = key.size() > k.prefix.size() ? key.substr(k.prefix.size()) : std::string("a");
+                std::string whole = k.prefix + suffix;
+                table::iterator expected = t.find(whole);
+                ASSERT_EQ(expected, t.find_from(k.at, suffix.data(), suffix.size())) << whole;
+                ASSERT_EQ(expected != t.end(), o.count(whole) != 0) << whole;
+                table::cursor moved = k.at, fresh = t.start();
+                t.advance(moved, suffix.data(), suffix.size());
+                t.advance(fresh, whole.data(), whole.size());
+                table::cursor sought = t.seek(whole.data(), whole.size());
+                ASSERT_EQ(fresh.failed, moved.failed) << whole;
+                ASSERT_EQ(fresh.failed, sought.failed) << whole;
+                if (!fresh.failed) {
+                    ASSERT_EQ(fresh.node, moved.node) << whole;
+                    ASSERT_EQ(fresh.matched, moved.matched) << whole;
+                    ASSERT_EQ(fresh.node, sought.node) << whole;
+                    ASSERT_EQ(fresh.matched, sought.matched) << whole;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
