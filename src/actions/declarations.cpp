@@ -3,6 +3,7 @@
 // functions and methods from their declarators.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
+#include "actions/templates.hpp"
 #include "state/semantic_error.hpp"
 #include "state/state.hpp"
 #include "symbols/checks.hpp"
@@ -10,6 +11,7 @@
 #include "symbols/names.hpp"
 #include "symbols/signature.hpp"
 #include "symbols/symbol_table.hpp"
+#include "symbols/template_prms.hpp"
 #include "symbols/types.hpp"
 
 #include <iostream>
@@ -61,11 +63,20 @@ void setTypeFromCandidates(item_ptr const& entry, std::string const& text, std::
     candidateNames names(text, relativeLength);
     for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
         item_ptr found = findEntry(*k);
+        if (!found) found = templatePrmConstVariant(*k);
         if (found) entry->set_type(found);
     }
 }
 
 bool isTypedefToken(item_ptr const& e) { return e && e->token.id() == T_TYPEDEF; }
+
+// The const variants of a template parameter follow it (they are not stored).
+void moveConstVariants(item_ptr const& p)
+{
+    if (!isTemplateParameter(p)) return;
+    for (entry_list::const_iterator it = p->related.begin(); it != p->related.end(); ++it)
+        if (*it && *it != p) (*it)->set_scope(p->scope);
+}
 
 // The parameters of the entry move under it in the table.
 void moveParametersUnder(item_ptr const& item)
@@ -74,9 +85,10 @@ void moveParametersUnder(item_ptr const& item)
     for (entry_list::const_iterator it = item->parameters.begin(); it != item->parameters.end(); ++it) {
         item_ptr const& p = *it;
         if (!p) continue;
-        symbol_table.erase(std::string(p->name));
+        if (findEntry(p->name) == p) symbol_table.erase(std::string(p->name));
         p->set_scope(item);
         storeEntry(p);
+        moveConstVariants(p);
     }
 }
 
@@ -111,7 +123,8 @@ void collectDeclType(tarsk_iterator first, tarsk_iterator last)
 
     candidateNames names(typeText, n);
     for (std::string const* k = &names.next(); !k->empty(); k = &names.next()) {
-        item_ptr e = tableEntry(findType(*k, first));
+        item_ptr e = templatePrmType(*k, first);
+        if (!e) e = tableEntry(findType(*k, first));
         if (!e) continue;
         item_list chain;
         for (item_ptr x = e; x && chain.size() < 10000; x = x->scope) {
@@ -321,6 +334,7 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
     std::string name;
     token_list qualifiers;
     int const flags = analyseFunctionDeclarator(first, last, name, qualifiers);
+    name = withoutOwnTemplateArguments(name);
     bool const isTypedef = (flags & declarator_typedef) != 0;
     bool const constMember = (flags & declarator_const_member) != 0;
     bool const conversion = (flags & declarator_conversion) != 0;
@@ -361,7 +375,7 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
         f->set_scope(tableEntry(enclosingEntry(key)));
         f->set_declarator(qualifiers);
         if (!var::templatePrms.empty()) {
-            if (var::currentItem) f->set_parameters(var::currentItem->parameters);
+            f->set_parameters(templatePrmsOfDeclarator());
             var::currentItem = f;
         }
     }
@@ -387,8 +401,9 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
     }
 
     if ((*last).id() == T_SEMICOLON) {
+        bool const own = declaratorOwnsTemplatePrms();
         moveParametersUnder(var::currentItem);
-        var::templatePrms.clear();
+        if (own) var::templatePrms.clear();
     }
 
     enterScopesNamed(scopeText, first);
@@ -398,8 +413,9 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
 void enterFunctionBody(tarsk_iterator, tarsk_iterator)
 {
     var::declMode = 1;
+    bool const own = declaratorOwnsTemplatePrms();
     moveParametersUnder(var::currentItem);
-    var::templatePrms.clear();
+    if (own) var::templatePrms.clear();
 }
 
 // end of a function body

@@ -94,7 +94,7 @@ void defineDeclarators(cpp_rules& r)
                 [
                     pdl
                     [
-                        T_LEFTPAREN[&bindTemplatePrms][&markParenthesis]
+                        T_LEFTPAREN[&markParenthesis]
                     >>  r.parameter_declaration_clause
                     >>  T_RIGHTPAREN[&markParenthesis]
                     ]
@@ -151,7 +151,7 @@ void defineDeclarators(cpp_rules& r)
             [
                 pdl
                 [
-                    T_LEFTPAREN[&bindTemplatePrms][&markParenthesis]
+                    T_LEFTPAREN[&markParenthesis]
                 >>  r.parameter_declaration_clause
                 >>  T_RIGHTPAREN[&markParenthesis]
                 ]
@@ -241,8 +241,7 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     r.parameter_declaration_list
-        =   matchAlways[&bindTemplatePrms]
-        >>  r.parameter_declaration
+        =   r.parameter_declaration
         >>  r.parameter_declaration_list_tail
         ;
 

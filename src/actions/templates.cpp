@@ -1,0 +1,145 @@
+// Template parameters between their template parameter list and the
+// declaration that owns them.
+#include "actions/templates.hpp"
+
+#include "symbols/names.hpp"
+#include "symbols/symbol_table.hpp"
+#include "symbols/template_prms.hpp"
+
+#include <vector>
+
+namespace tarsk {
+
+namespace {
+
+// Each parameter with the key it was first stored under and the entry it
+// hid there.
+struct unbound_prm {
+    item_ptr entry;
+    std::string key;
+    item_ptr hidden;
+};
+
+std::vector<unbound_prm>& unbound()
+{
+    static std::vector<unbound_prm> entries;
+    return entries;
+}
+
+bool stillUnbound(item_ptr const& p)
+{
+    std::vector<unbound_prm> const& list = unbound();
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i].entry == p) return std::string(p->name) == list[i].key;
+    return false;
+}
+
+// A parameter of an enclosing class template, which its methods share.
+bool boundToClassTemplate(item_ptr const& p)
+{
+    return p->scope && p->scope->category == TEMPLATE_NAME && !stillUnbound(p);
+}
+
+// Erases the element under the entry's name when it holds that entry.
+void eraseOwnKey(item_ptr const& p)
+{
+    std::string const key(p->name);
+    if (findEntry(key) == p) symbol_table.erase(key);
+}
+
+}  // namespace
+
+void storeUnboundTemplatePrm(item_ptr const& p)
+{
+    markTemplateParameter(p);
+    p->category = CLASS_NAME;
+    std::string const key = qualifyName(templatePrmText(*p));
+    p->set_scope(tableEntry(enclosingEntry(key)));
+    // A name declared before is hidden until the template declaration ends.
+    unbound_prm record = {p, std::string(p->name), findEntry(p->name)};
+    storeEntry(p);
+    unbound().push_back(record);
+}
+
+std::size_t unboundTemplatePrmMark() { return unbound().size(); }
+
+void dropUnboundTemplatePrms(std::size_t mark)
+{
+    std::vector<unbound_prm>& list = unbound();
+    for (std::size_t i = list.size(); i-- > mark;) {
+        unbound_prm const& r = list[i];
+        if (findEntry(r.key) == r.entry) symbol_table.erase(r.key);
+        if (r.hidden && !findEntry(r.key)) symbol_table[r.key] = r.hidden;
+    }
+    if (mark < list.size()) list.resize(mark);
+}
+
+void dropPendingTemplatePrms()
+{
+    if (var::templatePrms.empty()) return;
+    std::vector<unbound_prm> const& list = unbound();
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (list[i].entry == var::templatePrms.front()) {
+            dropUnboundTemplatePrms(i);
+            return;
+        }
+    }
+}
+
+void bindToClassTemplate(item_ptr const& p, item_ptr const& owner)
+{
+    eraseOwnKey(p);
+    p->category = CLASS_NAME;
+    p->set_scope(owner);
+    storeEntry(p);
+}
+
+entry_list templatePrmsOfDeclarator()
+{
+    entry_list prms;
+    for (item_list::const_iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
+        item_ptr const& p = *it;
+        if (!p) continue;
+        if (!boundToClassTemplate(p)) {
+            prms.push_back(p);
+            continue;
+        }
+        item_ptr copy(new symbolItem(*p));
+        copy->related.clear();
+        copy->parameters.clear();
+        markTemplateParameter(copy);
+        prms.push_back(copy);
+    }
+    return prms;
+}
+
+bool declaratorOwnsTemplatePrms()
+{
+    for (item_list::const_iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it)
+        if (*it && boundToClassTemplate(*it)) return false;
+    return true;
+}
+
+bool declaresClassTemplate()
+{
+    return !var::templatePrms.empty() || (!var::savedTemplatePrms.empty() && var::declMode != 1);
+}
+
+std::string withoutOwnTemplateArguments(std::string const& name)
+{
+    if (var::templatePrms.empty()) return name;
+    std::string arguments = "<";
+    for (item_list::const_iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
+        if (!*it) continue;
+        if (arguments.size() > 1) arguments += ",";
+        arguments += templatePrmText(**it);
+    }
+    arguments += ">::";
+    std::size_t at = name.find(arguments);
+    if (at == std::string::npos || at == 0) return name;
+    item_ptr owner = findEntry(qualifyName(name.substr(0, at)));
+    if (!owner || owner->category != TEMPLATE_NAME) return name;
+    return name.substr(0, at) + "::" + name.substr(at + arguments.size());
+}
+
+}  // namespace tarsk

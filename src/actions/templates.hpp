@@ -1,0 +1,49 @@
+// Template parameters between their template parameter list and the
+// declaration that owns them.
+#ifndef TARSK_ACTIONS_TEMPLATES_HPP
+#define TARSK_ACTIONS_TEMPLATES_HPP
+
+#include "state/state.hpp"
+#include "symbols/symbol_item.hpp"
+
+#include <cstddef>
+#include <string>
+
+namespace tarsk {
+
+// Stores a new template parameter under its name seen from the scope of its
+// template declaration, so that the whole declaration finds it as a type.
+void storeUnboundTemplatePrm(item_ptr const& p);
+
+// The number of unbound parameters recorded so far; dropping from such a
+// mark erases the parameters recorded since that are still unbound and
+// gives back the elements they hid.
+std::size_t unboundTemplatePrmMark();
+void dropUnboundTemplatePrms(std::size_t mark);
+
+// The same for the parameters of the list being read (before a report).
+void dropPendingTemplatePrms();
+
+// Moves an unbound parameter under its class template.
+void bindToClassTemplate(item_ptr const& p, item_ptr const& owner);
+
+// The template parameters a function or method declared now takes: its own
+// unbound parameters themselves, a copy of each parameter already bound to
+// an enclosing class template.
+entry_list templatePrmsOfDeclarator();
+
+// False when the pending parameters are those of an enclosing class
+// template, which its methods keep until the class template ends.
+bool declaratorOwnsTemplatePrms();
+
+// True when a class declared now is a class template: its template
+// parameter list may hold no type parameter at all (template <int N>).
+bool declaresClassTemplate();
+
+// "A<T>::m" names the member m of the class template A when <T> spells the
+// pending template parameters: the name without that argument list.
+std::string withoutOwnTemplateArguments(std::string const& name);
+
+}  // namespace tarsk
+
+#endif
