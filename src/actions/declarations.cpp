@@ -335,6 +335,7 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
     token_list qualifiers;
     int const flags = analyseFunctionDeclarator(first, last, name, qualifiers);
     name = withoutOwnTemplateArguments(name);
+    declareQualifyingInstance(name, first);
     bool const isTypedef = (flags & declarator_typedef) != 0;
     bool const constMember = (flags & declarator_const_member) != 0;
     bool const conversion = (flags & declarator_conversion) != 0;

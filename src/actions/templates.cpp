@@ -5,6 +5,7 @@
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"
 #include "symbols/template_prms.hpp"
+#include "symbols/types.hpp"
 
 #include <vector>
 
@@ -125,21 +126,56 @@ bool declaresClassTemplate()
     return !var::templatePrms.empty() || (!var::savedTemplatePrms.empty() && var::declMode != 1);
 }
 
-std::string withoutOwnTemplateArguments(std::string const& name)
+namespace {
+
+// "<T,U>::" of a template parameter list; empty for an empty list.
+std::string argumentsSpelling(item_list const& prms)
 {
-    if (var::templatePrms.empty()) return name;
-    std::string arguments = "<";
-    for (item_list::const_iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
+    std::string arguments;
+    for (item_list::const_iterator it = prms.begin(); it != prms.end(); ++it) {
         if (!*it) continue;
-        if (arguments.size() > 1) arguments += ",";
+        arguments += arguments.empty() ? "<" : ",";
         arguments += templatePrmText(**it);
     }
-    arguments += ">::";
+    return arguments.empty() ? arguments : arguments + ">::";
+}
+
+std::string withoutArguments(std::string const& name, item_list const& prms)
+{
+    std::string const arguments = argumentsSpelling(prms);
+    if (arguments.empty()) return name;
     std::size_t at = name.find(arguments);
     if (at == std::string::npos || at == 0) return name;
     item_ptr owner = findEntry(qualifyName(name.substr(0, at)));
     if (!owner || owner->category != TEMPLATE_NAME) return name;
     return name.substr(0, at) + "::" + name.substr(at + arguments.size());
+}
+
+}  // namespace
+
+std::string withoutOwnTemplateArguments(std::string const& name)
+{
+    // The parameters of this template declaration, then of the enclosing ones
+    // (template <class T> template <class U> void S<T>::f(U)).
+    std::string result = withoutArguments(name, var::templatePrms);
+    for (std::size_t i = var::savedTemplatePrms.size(); i-- > 0;)
+        result = withoutArguments(result, var::savedTemplatePrms[i]);
+    return result;
+}
+
+void declareQualifyingInstance(std::string const& name, tarsk_iterator const& position)
+{
+    int depth = 0;
+    std::size_t qualifierEnd = std::string::npos;
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+        char c = name[i];
+        if (c == '<') ++depth;
+        else if (c == '>') --depth;
+        else if (c == '(') break;
+        else if (depth == 0 && c == ':' && name[i + 1] == ':') qualifierEnd = i++;
+    }
+    if (qualifierEnd == std::string::npos || qualifierEnd == 0 || name[qualifierEnd - 1] != '>') return;
+    findTemplateInstance(qualifyName(name.substr(0, qualifierEnd)), position);
 }
 
 }  // namespace tarsk

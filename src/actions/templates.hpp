@@ -5,6 +5,7 @@
 
 #include "state/state.hpp"
 #include "symbols/symbol_item.hpp"
+#include "tokens/iterator.hpp"
 
 #include <cstddef>
 #include <string>
@@ -41,8 +42,13 @@ bool declaratorOwnsTemplatePrms();
 bool declaresClassTemplate();
 
 // "A<T>::m" names the member m of the class template A when <T> spells the
-// pending template parameters: the name without that argument list.
+// pending template parameters (or those of an enclosing template
+// declaration): the name without that argument list.
 std::string withoutOwnTemplateArguments(std::string const& name);
+
+// A member of a class template specialisation (Y<bool>::f) is declared in
+// the specialisation's class entry, made here when it is not there yet.
+void declareQualifyingInstance(std::string const& name, tarsk_iterator const& position);
 
 }  // namespace tarsk
 
