@@ -62,7 +62,24 @@ void storeUnboundTemplatePrm(item_ptr const& p)
     unbound().push_back(record);
 }
 
-std::size_t unboundTemplatePrmMark() { return unbound().size(); }
+// The length of the scope chain where each open template declaration began.
+std::vector<std::size_t>& declarationDepths()
+{
+    static std::vector<std::size_t> depths;
+    return depths;
+}
+
+std::size_t beginTemplateDeclaration()
+{
+    declarationDepths().push_back(var::scopes.size());
+    return unbound().size();
+}
+
+void endTemplateDeclaration(std::size_t mark)
+{
+    if (!declarationDepths().empty()) declarationDepths().pop_back();
+    dropUnboundTemplatePrms(mark);
+}
 
 void dropUnboundTemplatePrms(std::size_t mark)
 {
@@ -123,7 +140,9 @@ bool declaratorOwnsTemplatePrms()
 
 bool declaresClassTemplate()
 {
-    return !var::templatePrms.empty() || (!var::savedTemplatePrms.empty() && var::declMode != 1);
+    // A class nested in a class template, or local to a function template,
+    // is declared deeper in the scope chain.
+    return !declarationDepths().empty() && declarationDepths().back() == var::scopes.size();
 }
 
 namespace {

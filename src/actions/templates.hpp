@@ -16,10 +16,12 @@ namespace tarsk {
 // template declaration, so that the whole declaration finds it as a type.
 void storeUnboundTemplatePrm(item_ptr const& p);
 
-// The number of unbound parameters recorded so far; dropping from such a
-// mark erases the parameters recorded since that are still unbound and
-// gives back the elements they hid.
-std::size_t unboundTemplatePrmMark();
+// A template declaration begins (its parameter list) and ends. The mark is
+// the number of unbound parameters recorded before it; at its end the
+// parameters recorded since that are still unbound leave the table and the
+// elements they hid come back.
+std::size_t beginTemplateDeclaration();
+void endTemplateDeclaration(std::size_t mark);
 void dropUnboundTemplatePrms(std::size_t mark);
 
 // The same for the parameters of the list being read (before a report).
@@ -37,8 +39,8 @@ entry_list templatePrmsOfDeclarator();
 // template, which its methods keep until the class template ends.
 bool declaratorOwnsTemplatePrms();
 
-// True when a class declared now is a class template: its template
-// parameter list may hold no type parameter at all (template <int N>).
+// True when a class declared now is the class a template declaration
+// declares, whatever its parameters (template <int N> too).
 bool declaresClassTemplate();
 
 // "A<T>::m" names the member m of the class template A when <T> spells the

@@ -103,9 +103,9 @@ struct pdt_policy {
     {
         var::savedTemplatePrms.push_back(var::templatePrms);
         var::templatePrms.clear();
-        std::size_t const unbound = tarsk::unboundTemplatePrmMark();
+        std::size_t const unbound = tarsk::beginTemplateDeclaration();
         match_t m = s.parse(scan);
-        tarsk::dropUnboundTemplatePrms(unbound);
+        tarsk::endTemplateDeclaration(unbound);
         restore(var::templatePrms, var::savedTemplatePrms);
         return m;
     }

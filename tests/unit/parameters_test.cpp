@@ -139,7 +139,7 @@ TEST_F(ParametersTest, TemplateParametersAreTypesUntilTheirDeclarationTakesThem)
     item_ptr s = declared("S", CLASS_NAME);
     var::scopes.push_back(s);
     snippet src("T U");
-    std::size_t const mark = unboundTemplatePrmMark();
+    std::size_t const mark = beginTemplateDeclaration();
     addTemplatePrm(src.at(0), src.at(1));
     item_ptr t = var::templatePrms[0];
     EXPECT_EQ(t->category, CLASS_NAME);
@@ -158,7 +158,7 @@ TEST_F(ParametersTest, TemplateParametersAreTypesUntilTheirDeclarationTakesThem)
     symbol_table.erase("::S::U");
     var::templatePrms[1]->set_scope(f);
     storeEntry(var::templatePrms[1]);
-    dropUnboundTemplatePrms(mark);
+    endTemplateDeclaration(mark);
     EXPECT_FALSE(findEntry("::S::T"));
     EXPECT_EQ(findEntry("::S::U"), u);
     EXPECT_EQ(findEntry("::f$U"), var::templatePrms[1]);
