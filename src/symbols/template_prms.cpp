@@ -54,7 +54,7 @@ namespace {
 // The template parameter a key "... const" is the const form of.
 item_ptr constBase(std::string const& key)
 {
-    if (!endsWithConst(key)) return item_ptr();
+    if (templateParameters().empty() || !endsWithConst(key)) return item_ptr();
     std::string base = key.substr(0, key.size() - 5);
     if (!base.empty() && base[base.size() - 1] == ' ') base.erase(base.size() - 1);
     item_ptr p = findEntry(base);
@@ -75,6 +75,8 @@ item_ptr templatePrmConstVariant(std::string const& key)
 
 item_ptr templatePrmType(std::string const& key, tarsk::tarsk_iterator const& position)
 {
+    // Nothing to look up before the first template parameter.
+    if (templateParameters().empty()) return item_ptr();
     item_ptr e = findEntry(key);
     if (e) return isTemplateParameter(e) ? e : item_ptr();
     item_ptr p = constBase(key);
