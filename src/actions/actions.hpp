@@ -31,7 +31,6 @@ TARSK_ACTION(endTypedefResolution);
 
 // Templates and parameters
 TARSK_ACTION(addTemplatePrm);
-TARSK_ACTION(bindTemplatePrms);
 TARSK_ACTION(markParenthesis);
 TARSK_ACTION(newPrm);
 TARSK_ACTION(addParameter);

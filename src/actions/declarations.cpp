@@ -3,6 +3,7 @@
 // functions and methods from their declarators.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
+#include "actions/templates.hpp"
 #include "state/semantic_error.hpp"
 #include "state/state.hpp"
 #include "symbols/checks.hpp"
@@ -10,6 +11,7 @@
 #include "symbols/names.hpp"
 #include "symbols/signature.hpp"
 #include "symbols/symbol_table.hpp"
+#include "symbols/template_prms.hpp"
 #include "symbols/types.hpp"
 
 #include <cstring>
@@ -60,9 +62,14 @@ std::string declTypeText(std::size_t& relativeLength)
 void setTypeFromCandidates(item_ptr const& entry, std::string const& text, std::size_t relativeLength)
 {
     candidateNames names(text, relativeLength);
+    // Const variants of template parameters are not in the table: keys that
+    // may name one are all walked.
+    bool const full = mayMakeType(names.relativePart());
     std::size_t missed = 0;
-    for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
-        item_ptr found = tableEntry(names.find());
+    for (std::string const* k = full ? &names.next() : &names.nextHeld(missed); !k->empty();
+         k = full ? &names.next() : &names.nextHeld(missed)) {
+        item_ptr found = full ? findEntry(*k) : tableEntry(names.find());
+        if (!found) found = templatePrmConstVariant(*k);
         if (found) entry->set_type(found);
     }
 }
@@ -76,6 +83,14 @@ bool hasConstToken(token_list const& tokens)
     return false;
 }
 
+// The const variants of a template parameter follow it (they are not stored).
+void moveConstVariants(item_ptr const& p)
+{
+    if (!isTemplateParameter(p)) return;
+    for (entry_list::const_iterator it = p->related.begin(); it != p->related.end(); ++it)
+        if (*it && *it != p) (*it)->set_scope(p->scope);
+}
+
 // The parameters of the entry move under it in the table.
 void moveParametersUnder(item_ptr const& item)
 {
@@ -83,9 +98,10 @@ void moveParametersUnder(item_ptr const& item)
     for (entry_list::const_iterator it = item->parameters.begin(); it != item->parameters.end(); ++it) {
         item_ptr const& p = *it;
         if (!p) continue;
-        symbol_table.erase(std::string(p->name));
+        if (findEntry(p->name) == p) symbol_table.erase(std::string(p->name));
         p->set_scope(item);
         storeEntry(p);
+        moveConstVariants(p);
     }
 }
 
@@ -125,7 +141,8 @@ void collectDeclType(tarsk_iterator first, tarsk_iterator last)
     std::size_t missed = 0;
     for (std::string const* k = makes ? &names.next() : &names.nextHeld(missed); !k->empty();
          k = makes ? &names.next() : &names.nextHeld(missed)) {
-        item_ptr e = tableEntry(findType(*k, first, names.find()));
+        item_ptr e = templatePrmType(*k, first);
+        if (!e) e = tableEntry(findType(*k, first, names.find()));
         if (!e) continue;
         item_list chain;
         std::string key;
@@ -343,6 +360,8 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
     std::string name;
     token_list qualifiers;
     int const flags = analyseFunctionDeclarator(first, last, name, qualifiers);
+    name = withoutOwnTemplateArguments(name);
+    declareQualifyingInstance(name, first);
     bool const isTypedef = (flags & declarator_typedef) != 0;
     bool const constMember = (flags & declarator_const_member) != 0;
     bool const conversion = (flags & declarator_conversion) != 0;
@@ -383,7 +402,7 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
         f->set_scope(tableEntry(enclosingEntry(key)));
         f->set_declarator(qualifiers);
         if (!var::templatePrms.empty()) {
-            if (var::currentItem) f->set_parameters(var::currentItem->parameters);
+            f->set_parameters(templatePrmsOfDeclarator());
             var::currentItem = f;
         }
     }
@@ -409,8 +428,9 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
     }
 
     if ((*last).id() == T_SEMICOLON) {
+        bool const own = declaratorOwnsTemplatePrms();
         moveParametersUnder(var::currentItem);
-        var::templatePrms.clear();
+        if (own) var::templatePrms.clear();
     }
 
     enterScopesNamed(scopeText, first);
@@ -420,8 +440,9 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
 void enterFunctionBody(tarsk_iterator, tarsk_iterator)
 {
     var::declMode = 1;
+    bool const own = declaratorOwnsTemplatePrms();
     moveParametersUnder(var::currentItem);
-    var::templatePrms.clear();
+    if (own) var::templatePrms.clear();
 }
 
 // end of a function body

@@ -2,6 +2,7 @@
 // move through the scope chain.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
+#include "actions/templates.hpp"
 #include "state/semantic_error.hpp"
 #include "state/state.hpp"
 #include "symbols/names.hpp"
@@ -159,7 +160,7 @@ void declareNamespaceAlias(tarsk_iterator first, tarsk_iterator last)
 void declareClassName(tarsk_iterator first, tarsk_iterator)
 {
     item_ptr e = declareEntry(tokenText(firstToken(first)), role_other, CLASS_NAME, first);
-    if (var::templatePrms.empty()) return;
+    if (!declaresClassTemplate()) return;
 
     // A class template: its pending parameters become classes inside it.
     var::currentItem = e;
@@ -168,9 +169,7 @@ void declareClassName(tarsk_iterator first, tarsk_iterator)
     for (item_list::iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
         item_ptr const& p = *it;
         if (!p) continue;
-        p->category = CLASS_NAME;
-        p->set_scope(scope);
-        storeEntry(p);
+        bindToClassTemplate(p, scope);
     }
 }
 

@@ -2,10 +2,12 @@
 // their lists are parsed, annotated on their tokens, checked for duplicates.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
+#include "actions/templates.hpp"
 #include "state/semantic_error.hpp"
 #include "state/state.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"
+#include "symbols/template_prms.hpp"
 #include "symbols/types.hpp"
 #include "tokens/annotation.hpp"
 
@@ -41,11 +43,19 @@ std::string typeWordsText(tarsk_iterator first, tarsk_iterator const& last)
 {
     std::string s;
     bool typeWord = false;
+    int arguments = 0;    // depth of template argument lists
     token_id preceding = last.at_end() ? wave::T_EOI : token_id(*last);
     for (; first != last; ++first) {
         token const& t = *first;
         token_id id = token_id(t);
-        if (id == wave::T_LEFTBRACE || (id == wave::T_LEFTPAREN && typeWord)) break;
+        if (id == wave::T_LEFTBRACE || (id == wave::T_LEFTPAREN && typeWord && arguments == 0)) break;
+        if (arguments > 0 && isTemplateArgumentText(id)) {
+            s += tokenText(t);
+            preceding = id;
+            continue;
+        }
+        if (id == wave::T_LESS) ++arguments;
+        else if (id == wave::T_GREATER && arguments > 0) --arguments;
         if (id == wave::T_IDENTIFIER || isBuiltinTypeKeyword(id)) typeWord = true;
         switch (id) {
         case wave::T_CHAR: case wave::T_INT: case wave::T_LONG: case wave::T_SHORT: case wave::T_WCHART:
@@ -120,31 +130,15 @@ void addTemplatePrm(tarsk_iterator first, tarsk_iterator last)
     if (tarsk::quiet() || first == last) return;
     std::string t = plainText(first, last);
     for (item_list::const_iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
-        if (*it && tokenText((*it)->token) == t)
+        if (*it && tokenText((*it)->token) == t) {
+            dropPendingTemplatePrms();
             reportSemanticError("Template parameter '" + t + "' duplicated in the same parameter list.",
                                 first);
+        }
     }
-    var::templatePrms.push_back(item_ptr(new symbolItem(*first, role_other, static_cast<int>(first.index))));
-}
-
-void bindTemplatePrms(tarsk_iterator, tarsk_iterator)
-{
-    if (var::templatePrms.empty()) return;
-    var::currentItem = var::lastItem;
-    item_ptr const owner = var::currentItem;
-    for (item_list::const_iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
-        item_ptr const& p = *it;
-        if (!p) continue;
-        p->set_scope(owner);
-        p->category = CLASS_NAME;
-        storeEntry(p);
-        if (!owner) continue;
-        // Each parameter joins the owner once, however often the lists are read.
-        bool present = false;
-        for (entry_list::const_iterator q = owner->parameters.begin(); q != owner->parameters.end(); ++q)
-            if (*q == p) present = true;
-        if (!present) owner->add_parameter(p);
-    }
+    item_ptr p(new symbolItem(*first, role_other, static_cast<int>(first.index)));
+    var::templatePrms.push_back(p);
+    storeUnboundTemplatePrm(p);
 }
 
 void markParenthesis(tarsk_iterator first, tarsk_iterator last)
@@ -181,7 +175,9 @@ void newPrm(tarsk_iterator first, tarsk_iterator last)
         t = "...";
     } else if (!var::declTypes.empty()) {
         item_ptr const& innermost = var::declTypes.back();
-        if (!innermost || innermost->role != role_keyword) t = qualifyName();
+        // A template parameter's name already holds the scope it is found in.
+        if (!innermost || (innermost->role != role_keyword && !isTemplateParameter(innermost)))
+            t = qualifyName();
         t += scopePrefix(var::declTypes);
     } else {
         t = "int";
@@ -200,6 +196,10 @@ void newPrm(tarsk_iterator first, tarsk_iterator last)
     std::size_t missed = 0;
     for (std::string const* k = makes ? &names.next() : &names.nextHeld(missed); !k->empty();
          k = makes ? &names.next() : &names.nextHeld(missed)) {
+        if (item_ptr e = templatePrmType(*k, first)) {
+            type = e;
+            continue;
+        }
         table_iterator found = findType(*k, first, names.find());
         if (found == symbol_table.end()) continue;
         if (item_ptr e = tableEntry(found)) type = e;
@@ -279,9 +279,14 @@ void addParameter(tarsk_iterator first, tarsk_iterator last)
 
     std::string typeText = var::declTypes.empty() ? std::string("int") : scopePrefix(var::declTypes);
     candidateNames types(typeText, 0);
+    // Const variants of template parameters are not in the table: keys that
+    // may name one are all walked.
+    bool const full = mayMakeType(types.relativePart());
     std::size_t missed = 0;
-    for (std::string const* k = &types.nextHeld(missed); !k->empty(); k = &types.nextHeld(missed)) {
-        if (item_ptr found = tableEntry(types.find())) e->set_type(found);
+    for (std::string const* k = full ? &types.next() : &types.nextHeld(missed); !k->empty();
+         k = full ? &types.next() : &types.nextHeld(missed)) {
+        if (item_ptr found = full ? findEntry(*k) : tableEntry(types.find())) e->set_type(found);
+        else if (item_ptr variant = templatePrmConstVariant(*k)) e->set_type(variant);
     }
     e->param_index = index;
 

@@ -95,7 +95,7 @@ void defineDeclarators(cpp_rules& r)
                 [
                     pdl
                     [
-                        T_LEFTPAREN[&bindTemplatePrms][&markParenthesis]
+                        T_LEFTPAREN[&markParenthesis]
                     >>  r.parameter_declaration_clause
                     >>  T_RIGHTPAREN[&markParenthesis]
                     ]
@@ -150,7 +150,7 @@ void defineDeclarators(cpp_rules& r)
             [
                 pdl
                 [
-                    T_LEFTPAREN[&bindTemplatePrms][&markParenthesis]
+                    T_LEFTPAREN[&markParenthesis]
                 >>  r.parameter_declaration_clause
                 >>  T_RIGHTPAREN[&markParenthesis]
                 ]
@@ -240,8 +240,7 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     r.parameter_declaration_list
-        =   matchAlways[&bindTemplatePrms]
-        >>  r.parameter_declaration
+        =   r.parameter_declaration
         >>  r.parameter_declaration_list_tail
         ;
 

@@ -5,6 +5,7 @@
 #define TARSK_GRAMMAR_DIRECTIVES_HPP
 
 #include "state/state.hpp"
+#include "actions/templates.hpp"
 #include "grammar/rule.hpp"
 
 namespace tarsk {
@@ -94,14 +95,17 @@ struct tdc_policy {
     }
 };
 
-// Clear the pending template parameters for the subject, then restore them.
+// Clear the pending template parameters for the subject, then restore them;
+// parameters no declaration took leave the table.
 struct pdt_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
         var::savedTemplatePrms.push_back(var::templatePrms);
         var::templatePrms.clear();
+        std::size_t const unbound = tarsk::beginTemplateDeclaration();
         match_t m = s.parse(scan);
+        tarsk::endTemplateDeclaration(unbound);
         restore(var::templatePrms, var::savedTemplatePrms);
         return m;
     }

@@ -133,7 +133,8 @@ void defineNames(cpp_rules& r)
         |   r.qualified_id
         ;
 
-    // An identifier that could begin a qualified id is not a complete id.
+    // An identifier or a template-id that could begin a qualified id is not
+    // a complete id.
     r.unqualified_id
         =   sc::if_p(lookahead[plain_identifier >> T_COLON_COLON])
             [
@@ -147,6 +148,14 @@ void defineNames(cpp_rules& r)
         |   r.conversion_function_id
         |   T_COMPL >> r.class_name
         |   r.template_id
+        >>  sc::if_p(lookahead[T_COLON_COLON])
+            [
+                matchNever
+            ]
+            .else_p
+            [
+                matchAlways
+            ]
         ;
 
     // As unqualified_id, but any identifier: a using-declaration may name

@@ -42,13 +42,13 @@ void defineTemplates(cpp_rules& r)
         ;
 
     // A template template parameter keeps its own parameters apart; its
-    // name is not declared.
+    // name is not declared. A parameter's name may hide any other name.
     r.type_parameter
         =   T_CLASS
-        >>  !(plain_identifier[&addTemplatePrm])
+        >>  !(T_IDENTIFIER[&addTemplatePrm])
         >>  !(T_ASSIGN >> sss[r.type_id])
         |   T_TYPENAME
-        >>  !(plain_identifier[&addTemplatePrm])
+        >>  !(T_IDENTIFIER[&addTemplatePrm])
         >>  !(T_ASSIGN >> sss[r.type_id])
         |   T_TEMPLATE
         >>  T_LESS
@@ -72,10 +72,13 @@ void defineTemplates(cpp_rules& r)
         =   repeat[T_COMMA >> r.template_argument]
         ;
 
+    // An expression argument that reads past the closing '>' (A<1> x read
+    // as 1 > x) is read again without its comparisons.
     r.template_argument
-        =   r.assignment_expression
+        =   r.assignment_expression >> lookahead[T_COMMA | T_GREATER]
         |   sss[r.type_id]
         |   r.template_name
+        |   r.shift_expression
         ;
 }
 

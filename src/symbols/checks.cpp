@@ -6,6 +6,7 @@
 #include "state/state.hpp"
 #include "symbols/names.hpp"
 #include "symbols/signature.hpp"
+#include "symbols/template_prms.hpp"
 #include "tokens/annotation.hpp"
 
 #include <cstring>
@@ -61,6 +62,7 @@ bool sameReturnType(item_ptr const& previous, item_ptr const& current)
 {
     if (!previous && !current) return true;
     if (previous && current && std::strcmp(nameOf(previous), nameOf(current)) == 0) return true;
+    if (sameTemplateParameter(previous, current)) return true;
     return (isIntEntry(previous) && isTypedefOfInt(current)) ||
            (isIntEntry(current) && isTypedefOfInt(previous));
 }
@@ -111,7 +113,8 @@ bool sameDeclarator(token_list const& a, token_list const& b)
 void compareParameters(item_ptr const& previous, item_ptr const& entry, item_ptr const& o,
                        item_ptr const& q, token const& newName, tarsk_iterator const& position)
 {
-    if (q->type != o->type && (!q->type || !o->type || same_entry(q->type, o->type) == 1))
+    if (q->type != o->type && (!q->type || !o->type || same_entry(q->type, o->type) == 1) &&
+        !sameTemplateParameter(q->type, o->type))
         reportTypeMismatch(entry, o, q, newName, position);
     if (!sameDeclarator(q->declarator, o->declarator)) {
         std::string const message =

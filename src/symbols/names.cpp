@@ -350,6 +350,20 @@ symbol_table_type::node_type* candidateNames::locate()
     return symbol_table.node_from(c, relative.data(), relative.size());
 }
 
+namespace {
+
+// Where a "<T,U>" list that ends just before end starts (a method of a
+// class template keeps the class's parameters there); end without one.
+std::size_t templatePrmListStart(std::string const& name, std::size_t from, std::size_t end)
+{
+    if (end <= from || name[end - 1] != '>') return end;
+    std::size_t open = name.rfind('<', end - 1);
+    if (open == std::string::npos || open <= from) return end;
+    return open;
+}
+
+}  // namespace
+
 // "::A::A(void)" and "::A::~A()": the part between the last two separators
 // before "(" equals the name after them; a "::" is one separator.
 bool isConstructorName(std::string const& name)
@@ -366,5 +380,6 @@ bool isConstructorName(std::string const& name)
     std::string const classPart = name.substr(previousColon + 1, separatorStart - previousColon - 1);
     std::size_t nameStart = lastColon + 1;
     if (nameStart < open && name[nameStart] == '~') ++nameStart;
-    return !classPart.empty() && name.compare(nameStart, open - nameStart, classPart) == 0;
+    std::size_t const nameEnd = templatePrmListStart(name, nameStart, open);
+    return !classPart.empty() && name.compare(nameStart, nameEnd - nameStart, classPart) == 0;
 }

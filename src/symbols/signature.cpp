@@ -4,6 +4,7 @@
 
 #include "state/state.hpp"
 #include "symbols/names.hpp"
+#include "symbols/template_prms.hpp"
 #include "tokens/annotation.hpp"
 
 #include <cstring>
@@ -19,14 +20,6 @@ void appendToken(std::string& text, token_list& tokens, token_id id, char const*
 {
     text += spelling;
     tokens.push_back(token(id, tarsk::string_type(spelling), tarsk::position_type()));
-}
-
-// The template parameter's name after its last "$".
-std::string templatePrmText(symbolItem const& p)
-{
-    std::string name(p.name);
-    std::size_t dollar = name.rfind('$');
-    return dollar == std::string::npos ? name : name.substr(dollar + 1);
 }
 
 // A type declared inside the scope it names: ::f$T with scope ::f.
@@ -92,7 +85,8 @@ void signatureText(std::string& text, entry_list& entries, token_list& tokens)
         item_ptr e = prmEntry(p->second);
         if (e) {
             if (isLocalToScope(*e)) entries.push_back(e);
-            s += e->name;
+            // A template parameter is spelled as its list writes it.
+            s += isTemplateParameter(e) ? templatePrmText(*e) : std::string(e->name);
             appendConst(s, e->declarator);
         }
         if (v != var::prmVars.end()) {

@@ -61,6 +61,19 @@ std::string textOf(tarsk::token const& t) { return std::string(t.get_value().c_s
 
 }  // namespace
 
+bool isTemplateArgumentText(tarsk::token_id id)
+{
+    switch (id) {
+    case T_IDENTIFIER: case T_BOOL: case T_FLOAT: case T_VOID: case T_SIGNED: case T_UNSIGNED:
+    case T_CHAR: case T_INT: case T_LONG: case T_SHORT: case T_WCHART: case T_DOUBLE:
+    case T_CONST: case T_AND: case T_STAR: case T_TYPEDEF: case T_LESS: case T_GREATER: case T_COLON_COLON:
+    case T_CLASS: case T_STRUCT: case T_UNION: case T_ENUM: case T_TYPENAME:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void enterBuiltinTypes()
 {
     tarsk::position_type const position(tarsk::string_type(), 1, 1);
@@ -76,11 +89,19 @@ std::string typeSpecifierText(tarsk::tarsk_iterator& first, tarsk::tarsk_iterato
     std::string t;
     bool namedType = false;
     bool typeWord = false;
+    int arguments = 0;    // depth of template argument lists
     token_id preceding = last.at_end() ? T_EOI : last->id();
     for (tarsk::tarsk_iterator it = first; it != last; ++it) {
         tarsk::token const& current = *it;
         token_id id = current.id();
-        if (id == T_LEFTBRACE || (id == T_LEFTPAREN && typeWord)) break;
+        if (id == T_LEFTBRACE || (id == T_LEFTPAREN && typeWord && arguments == 0)) break;
+        if (arguments > 0 && isTemplateArgumentText(id)) {
+            t += textOf(current);
+            preceding = id;
+            continue;
+        }
+        if (id == T_LESS) ++arguments;
+        else if (id == T_GREATER && arguments > 0) --arguments;
         switch (id) {
         case T_IDENTIFIER:
             t += textOf(current);

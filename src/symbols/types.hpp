@@ -17,6 +17,11 @@ void enterBuiltinTypes();
 std::string typeSpecifierText(tarsk::tarsk_iterator& first, tarsk::tarsk_iterator const& last,
                               token_list& qualifiers, std::size_t& length);
 
+// Inside a template argument list, the tokens the type texts keep as
+// written: every token but the type words, qualifiers and keys handled
+// outside the list (so "," and an expression argument's tokens stay).
+bool isTemplateArgumentText(tarsk::token_id id);
+
 table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& position);
 // False when findType of a key ending in text yields end for every key the
 // table does not hold, without making an entry.

@@ -111,7 +111,6 @@ unsigned runDeclaration(lexed_source const& src, declaration_run const& d)
     ++var::prmDepth;
     var::prmCounts.resize(var::prmDepth + 1);
     var::prmCounts[var::prmDepth] = 0;
-    bindTemplatePrms(src.at(open), src.at(open + 1));
     markParenthesis(src.at(open), src.at(open + 1));
     unsigned p = open + 1;
     for (unsigned n : d.prmSpecifiers) {

@@ -1,6 +1,7 @@
 // Actions that declare names and move through scopes, run on lexed tokens.
 #include "actions/actions.hpp"
 #include "actions/common.hpp"
+#include "actions/templates.hpp"
 #include "grammar/directives.hpp"
 #include "state/semantic_error.hpp"
 #include "state/state.hpp"
@@ -261,6 +262,7 @@ TEST_F(NamesActionsTest, DeclareNamespaceAlias)
 
 TEST_F(NamesActionsTest, DeclareClassNameWithPendingTemplateParameters)
 {
+    std::size_t const mark = beginTemplateDeclaration();
     lexed_source prms("T U");
     for (tarsk_iterator it = prms.first; it != prms.last; ++it) {
         tarsk_iterator next = it;
@@ -283,6 +285,26 @@ TEST_F(NamesActionsTest, DeclareClassNameWithPendingTemplateParameters)
         EXPECT_EQ(std::string(p->name), names[i]);
         EXPECT_EQ(findEntry(names[i]), p);
     }
+
+    // A class nested in the class template is no template and leaves the
+    // parameters with the class template.
+    var::scopes.push_back(a);
+    lexed_source nested("B");
+    declareClassName(nested.first, nested.last);
+    EXPECT_EQ(findEntry("::A::B")->category, CLASS_NAME);
+    EXPECT_EQ(findEntry("::A::T"), var::templatePrms[0]);
+    var::scopes.clear();
+    endTemplateDeclaration(mark);
+}
+
+TEST_F(NamesActionsTest, DeclareClassNameOfATemplateWithoutTypeParameters)
+{
+    // template <int N> struct F
+    std::size_t const mark = beginTemplateDeclaration();
+    lexed_source src("F");
+    declareClassName(src.first, src.last);
+    EXPECT_EQ(findEntry("::F")->category, TEMPLATE_NAME);
+    endTemplateDeclaration(mark);
 }
 
 TEST_F(NamesActionsTest, DeclareClassNameWithoutTemplateParameters)

@@ -1,11 +1,13 @@
 // Template and function parameter actions, on lexed tokens.
 #include "actions/actions.hpp"
+#include "actions/templates.hpp"
 #include "grammar/directives.hpp"
 #include "state/semantic_error.hpp"
 #include "state/state.hpp"
 #include "grammar/process_rules.hpp"
 #include "symbols/names.hpp"
 #include "symbols/symbol_table.hpp"
+#include "symbols/template_prms.hpp"
 #include "symbols/types.hpp"
 #include "tokens/annotation.hpp"
 
@@ -131,35 +133,36 @@ TEST_F(ParametersTest, TemplateParameterDuplicates)
     }
 }
 
-TEST_F(ParametersTest, BindTemplatePrms)
+TEST_F(ParametersTest, TemplateParametersAreTypesUntilTheirDeclarationTakesThem)
 {
-    item_ptr other = declared("other", IDENTIFIER);
-    var::currentItem = other;
-    snippet src("T");
-    bindTemplatePrms(src.first, src.first);
-    EXPECT_EQ(var::currentItem, other) << "nothing pending: unchanged";
-
+    // Stored under their name in the scope of the template declaration.
+    item_ptr s = declared("S", CLASS_NAME);
+    var::scopes.push_back(s);
+    snippet src("T U");
+    std::size_t const mark = beginTemplateDeclaration();
     addTemplatePrm(src.at(0), src.at(1));
     item_ptr t = var::templatePrms[0];
-    item_ptr f = functionScope("f");
-    var::lastItem = f;
-    bindTemplatePrms(src.first, src.first);
-    bindTemplatePrms(src.first, src.first);
-    EXPECT_EQ(var::currentItem, f);
-    EXPECT_EQ(t->scope, f);
     EXPECT_EQ(t->category, CLASS_NAME);
-    EXPECT_EQ(findEntry("::f$T"), t);
-    ASSERT_EQ(f->parameters.size(), 1u) << "bound once however often it runs";
-    EXPECT_EQ(f->parameters.front(), t);
+    EXPECT_EQ(t->scope, s);
+    EXPECT_EQ(findEntry("::S::T"), t);
+    EXPECT_TRUE(isTemplateParameter(t));
 
-    // Without a last item the parameters stay at the top level.
-    var::lastItem.reset();
-    bindTemplatePrms(src.first, src.first);
-    EXPECT_FALSE(var::currentItem);
-    EXPECT_FALSE(t->scope);
-    EXPECT_EQ(findEntry("::T"), t);
+    // A name declared before is hidden while the template declaration lasts.
+    item_ptr u = declared("U", CLASS_NAME, s);
+    addTemplatePrm(src.at(1), src.at(2));
+    EXPECT_EQ(findEntry("::S::U"), var::templatePrms[1]);
+
+    // Parameters no declaration took leave the table, hidden names come
+    // back; a parameter that moved stays where it went.
+    item_ptr f = functionScope("f");
+    symbol_table.erase("::S::U");
+    var::templatePrms[1]->set_scope(f);
+    storeEntry(var::templatePrms[1]);
+    endTemplateDeclaration(mark);
+    EXPECT_FALSE(findEntry("::S::T"));
+    EXPECT_EQ(findEntry("::S::U"), u);
+    EXPECT_EQ(findEntry("::f$U"), var::templatePrms[1]);
 }
-
 TEST_F(ParametersTest, MarkParenthesisRecordsTheLevel)
 {
     snippet src("( (");
@@ -242,7 +245,8 @@ TEST_F(ParametersTest, ResolvedParameterTypesPassTheConsistencyCheck)
         {"N::A const", "::N::A const", "::N::A"},
         {"::A", "::A", "::A"},
         {"V<int>", "::V<int>", "::V<int>"},
-        {"V<int, char>", "::V<intchar>", "::V<intchar>"},
+        {"V<int, char>", "::V<int,char>", "::V<int,char>"},
+        {"V<char, sizeof(int)>", "::V<char,sizeof(int)>", "::V<char,sizeof(int)>"},
         {"V< ::A>", "::V<::A>", "::V<::A>"},
         {"signed char", "signed char", "signed char"},
         {"unsigned short int", "unsigned short int", "unsigned short int"},

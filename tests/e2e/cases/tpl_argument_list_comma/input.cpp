@@ -1,0 +1,1 @@
+template <class A, class B> class V {}; V<int, char> x;

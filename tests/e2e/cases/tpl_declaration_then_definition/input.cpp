@@ -1,0 +1,2 @@
+template <class T> void f(T a);
+template <class T> void f(T a) { }

@@ -1,0 +1,1 @@
+template <class T> void f(T a) { }

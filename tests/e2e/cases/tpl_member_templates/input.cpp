@@ -1,0 +1,1 @@
+struct S { template <class U> U get(); template <class U> operator U() const; };

@@ -1,0 +1,1 @@
+template <class T, class U> void h(U u, const T& t);
