@@ -35,6 +35,7 @@ TARSK_ACTION(bindTemplatePrms);
 TARSK_ACTION(markParenthesis);
 TARSK_ACTION(newPrm);
 TARSK_ACTION(addParameter);
+TARSK_ACTION(addUnnamedParameter);
 TARSK_ACTION(dropLastPrmName);
 TARSK_ACTION(closePrmLevel);
 
