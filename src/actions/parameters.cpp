@@ -343,13 +343,16 @@ void addUnnamedParameter(tarsk_iterator first, tarsk_iterator last)
     item_ptr const type = prmEntry(recorded->second);
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", index);
-    token name(wave::T_IDENTIFIER, string_type(buffer), recorded->second.get_position());
+    token const name(wave::T_IDENTIFIER, string_type(buffer), recorded->second.get_position());
     item_ptr e(new symbolItem(name, role_parameter, type ? type->tag : static_cast<int>(first.index)));
     e->set_type(type);
     if (!qualifiers.empty()) e->set_declarator(qualifiers);
     e->param_index = index;
-    annotate(e->token, parameterAnnotationFor(e, e->category, key));
-    var::prmVars[key] = e->token;
+    // The element's token is a record of its own: annotating the entry's
+    // token would make the entry hold itself.
+    token element(wave::T_IDENTIFIER, string_type(buffer), name.get_position());
+    annotate(element, parameterAnnotationFor(e, e->category, key));
+    var::prmVars[key] = element;
 }
 
 void dropLastPrmName(tarsk_iterator, tarsk_iterator)
