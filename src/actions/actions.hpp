@@ -17,6 +17,8 @@ TARSK_ACTION(declareScopeName);
 TARSK_ACTION(declareNamespaceName);
 TARSK_ACTION(declareNamespaceAlias);
 TARSK_ACTION(declareClassName);
+TARSK_ACTION(enterTypedefClass);
+TARSK_ACTION(leaveTypedefClass);
 TARSK_ACTION(declareEnumName);
 TARSK_ACTION(declareEnumIdentifier);
 TARSK_ACTION(addUsingScope);
@@ -34,6 +36,7 @@ TARSK_ACTION(addTemplatePrm);
 TARSK_ACTION(markParenthesis);
 TARSK_ACTION(newPrm);
 TARSK_ACTION(addParameter);
+TARSK_ACTION(addUnnamedParameter);
 TARSK_ACTION(dropLastPrmName);
 TARSK_ACTION(closePrmLevel);
 

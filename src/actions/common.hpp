@@ -22,6 +22,9 @@ token identifierToken(std::string const& text, token const& positionFrom);
 // Pushes onto var::scopes the scopes the text names (qualified names push
 // one entry per part, innermost last).
 void enterScopesNamed(std::string const& text, tarsk_iterator const& first);
+// Removes the classes at the inner end of var::scopes: what a friend
+// declaration declares belongs to the scope around them.
+void leaveClassScopes();
 
 // True while a lookahead is active: quiet actions do nothing.
 bool quiet();

@@ -91,6 +91,32 @@ void moveConstVariants(item_ptr const& p)
         if (*it && *it != p) (*it)->set_scope(p->scope);
 }
 
+// The `friend` of a specifier sequence, before its first brace; last when
+// there is none.
+tarsk_iterator friendSpecifier(tarsk_iterator it, tarsk_iterator const& last)
+{
+    for (; it != last; ++it) {
+        token_id const id = (*it).id();
+        if (id == T_LEFTBRACE) return last;
+        if (id == T_FRIEND) return it;
+    }
+    return last;
+}
+
+bool isFriendDeclaration()
+{
+    for (item_list::const_iterator it = var::declTypes.begin(); it != var::declTypes.end(); ++it)
+        if (*it && (*it)->token.id() == T_FRIEND) return true;
+    return false;
+}
+
+// Member declarations of a class, a local class's included.
+bool inClassBody()
+{
+    item_ptr const innermost = var::scopes.empty() ? item_ptr() : var::scopes.back();
+    return innermost && innermost->is_identifier() && innermost->category == CLASS_NAME;
+}
+
 // The parameters of the entry move under it in the table.
 void moveParametersUnder(item_ptr const& item)
 {
@@ -128,6 +154,9 @@ void storeParametersOf(item_ptr const& function)
 void collectDeclType(tarsk_iterator first, tarsk_iterator last)
 {
     if (first == last) return;
+    // A friend declaration is marked by an entry of its `friend` token.
+    tarsk_iterator const befriends = friendSpecifier(first, last);
+    if (befriends != last) var::declTypes.push_back(newEntry(*befriends, role_other, first));
     token_list qualifiers;
     std::size_t n = 0;
     tarsk_iterator walk = first;
@@ -292,7 +321,11 @@ void declareName(tarsk_iterator first, tarsk_iterator last)
     std::string name, suffix;
     token_list qualifiers;
     int const flags = analyseDeclarator(nameAt, last, name, suffix, qualifiers);
-    if ((flags & declarator_function) && var::declMode != 1) {
+    // In a function body a declarator with a parameter list may be an object
+    // with an initialiser; in a class body, or named by `operator`, it is a
+    // function.
+    bool const operatorName = name.find("operator ") != std::string::npos;
+    if ((flags & declarator_function) && (var::declMode != 1 || inClassBody() || operatorName)) {
         declareDeclarator(first, last);
         return;
     }
@@ -371,6 +404,14 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
     token_list signatureTokens;
     signatureText(signature, signatureEntries, signatureTokens);
 
+    // A friend is an entity of the scope around the classes.
+    item_list classScopes;
+    bool const befriended = isFriendDeclaration();
+    if (befriended) {
+        classScopes = var::scopes;
+        leaveClassScopes();
+    }
+
     // The key is the qualified name followed by the signature; the entry's
     // token carries the unqualified part, so that its rebuilt name is the key.
     std::string key = qualifyName(name);
@@ -433,6 +474,7 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
         if (own) var::templatePrms.clear();
     }
 
+    if (befriended) var::scopes.swap(classScopes);
     enterScopesNamed(scopeText, first);
 }
 

@@ -13,7 +13,13 @@ namespace tarsk {
 namespace {
 
 using boost::wave::T_ASSIGN;
+using boost::wave::T_FRIEND;
+using boost::wave::T_IDENTIFIER;
+using boost::wave::T_LEFTBRACE;
+using boost::wave::T_OPERATOR;
+using boost::wave::T_RIGHTBRACE;
 using boost::wave::T_SEMICOLON;
+using boost::wave::T_TYPEDEF;
 
 // The first token of a match; the empty end token when the match starts at
 // the end of input.
@@ -30,6 +36,32 @@ item_ptr newEntry(token const& t, int role, tarsk_iterator const& first)
 item_ptr scratchScope(std::string const& text, tarsk_iterator const& first)
 {
     return newEntry(retextedToken(firstToken(first), text), role_other, first);
+}
+
+// The unstored entry of a declared name. An operator function's becomes an
+// identifier, so that its name spells its enclosing scopes like any other.
+item_ptr declaredNameScope(std::string const& text, tarsk_iterator const& first)
+{
+    item_ptr e = scratchScope(text, first);
+    if (e->token.id() == T_OPERATOR) {
+        e->token.set_token_id(T_IDENTIFIER);
+        e->update_name();
+    }
+    return e;
+}
+
+// The decl-specifiers being read include the keyword (friend, typedef).
+bool specified(token_id keyword)
+{
+    for (item_list::const_iterator it = var::declSpecifiers.begin(); it != var::declSpecifiers.end(); ++it)
+        if (*it && (*it)->token.id() == keyword) return true;
+    return false;
+}
+
+bool samePlace(token const& a, token const& b)
+{
+    return a.get_position().get_line() == b.get_position().get_line() &&
+           a.get_position().get_column() == b.get_position().get_column();
 }
 
 // Gives e the scope of a key: the entry enclosing the key, or none.
@@ -83,9 +115,16 @@ void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
         var::scopes.push_back(found);
         return;
     }
-    item_ptr e = scratchScope(text, first);
+    item_ptr e = declaredNameScope(text, first);
     setScopeOfKey(e, q);
     var::scopes.push_back(e);
+}
+
+void leaveClassScopes()
+{
+    while (!var::scopes.empty() && var::scopes.back() && var::scopes.back()->is_identifier() &&
+           (var::scopes.back()->category == CLASS_NAME || var::scopes.back()->category == TEMPLATE_NAME))
+        var::scopes.pop_back();
 }
 
 void enterName(tarsk_iterator first, tarsk_iterator last)
@@ -118,7 +157,7 @@ void declareScopeName(tarsk_iterator first, tarsk_iterator last)
     if (stored) {
         var::lastItem = stored;
     } else if (!t.empty()) {
-        item_ptr e = scratchScope(t, first);
+        item_ptr e = declaredNameScope(t, first);
         item_ptr enclosing = tableEntry(enclosingEntry(q));
         if (enclosing) e->set_scope(enclosing);
         var::lastItem = e;
@@ -159,7 +198,15 @@ void declareNamespaceAlias(tarsk_iterator first, tarsk_iterator last)
 
 void declareClassName(tarsk_iterator first, tarsk_iterator)
 {
+    // A friend class belongs to the scope around the classes.
+    item_list classScopes;
+    bool const befriended = specified(T_FRIEND);
+    if (befriended) {
+        classScopes = var::scopes;
+        leaveClassScopes();
+    }
     item_ptr e = declareEntry(tokenText(firstToken(first)), role_other, CLASS_NAME, first);
+    if (befriended) var::scopes.swap(classScopes);
     if (!declaresClassTemplate()) return;
 
     // A class template: its pending parameters become classes inside it.
@@ -171,6 +218,50 @@ void declareClassName(tarsk_iterator first, tarsk_iterator)
         if (!p) continue;
         bindToClassTemplate(p, scope);
     }
+}
+
+// A class without a name in a typedef declaration: its members are filed
+// under the name the typedef declares right after its closing brace, in an
+// entry that lives until that brace. first is at the opening brace.
+void enterTypedefClass(tarsk_iterator first, tarsk_iterator)
+{
+    if (!specified(T_TYPEDEF) || first.at_end() || token_id(*first) != T_LEFTBRACE) return;
+    // Reading ahead for the name is no progress of the parse.
+    tarsk_iterator const farthest = farthestReached;
+    tarsk_iterator it = first;
+    for (int depth = 0; !it.at_end(); ++it) {
+        token_id const id = token_id(*it);
+        if (id == T_LEFTBRACE) ++depth;
+        else if (id == T_RIGHTBRACE && --depth == 0) break;
+    }
+    if (!it.at_end()) ++it;
+    farthestReached = farthest;
+    if (it.at_end() || token_id(*it) != T_IDENTIFIER) return;
+
+    token const name = *it;
+    std::string const text = tokenText(name);
+    std::string const key = qualifyName(text);
+    item_ptr const stored = findEntry(key);
+    if (stored && !samePlace(stored->token, name)) return;
+    item_ptr e = newEntry(identifierToken(text, name), role_other, first);
+    e->category = CLASS_NAME;
+    setScopeOfKey(e, key);
+    storeEntry(e);
+    var::scopes.push_back(e);
+}
+
+// The closing brace of such a class: the typedef name is declared next.
+void leaveTypedefClass(tarsk_iterator first, tarsk_iterator)
+{
+    if (var::scopes.empty() || first.at_end()) return;
+    item_ptr const e = var::scopes.back();
+    if (!e || e->category != CLASS_NAME) return;
+    tarsk_iterator const farthest = farthestReached;
+    tarsk_iterator next = first;
+    ++next;
+    farthestReached = farthest;
+    if (next.at_end() || !samePlace(e->token, *next)) return;
+    if (findEntry(e->name) == e) symbol_table.erase(std::string(e->name));
 }
 
 void declareEnumName(tarsk_iterator first, tarsk_iterator)

@@ -6,6 +6,7 @@
 #include "state/semantic_error.hpp"
 #include "state/state.hpp"
 #include "symbols/names.hpp"
+#include "symbols/signature.hpp"
 #include "symbols/symbol_table.hpp"
 #include "symbols/template_prms.hpp"
 #include "symbols/types.hpp"
@@ -226,13 +227,30 @@ void addParameter(tarsk_iterator first, tarsk_iterator last)
 
     bool const ellipsis = first != last && token_id(*first) == wave::T_ELLIPSIS;
     bool insideList = false;    // past a "(" of a nested parameter list
+    int brackets = 0;           // inside an array bound
     token_list qualifiers;
+    token_list::iterator adjusted = qualifiers.end();
     std::string u;
     tarsk_iterator name = last, afterName = last;
     for (tarsk_iterator it = first; it != last; ++it) {
         token& t = *it;
         token_id id = token_id(t);
-        if (id == wave::T_CONST || id == wave::T_AND || id == wave::T_STAR || id == wave::T_LEFTPAREN ||
+        if (id == wave::T_LEFTBRACKET || id == wave::T_RIGHTBRACKET || brackets > 0) {
+            // An array directly after the name is adjusted to a pointer, to
+            // (*) when it is an array of arrays; bounds name nothing.
+            if (id == wave::T_LEFTBRACKET && brackets++ == 0) {
+                if (name != last && it == afterName) {
+                    adjusted = qualifiers.insert(qualifiers.end(),
+                                                 token(wave::T_STAR, string_type("*"), t.get_position()));
+                } else if (adjusted != qualifiers.end()) {
+                    qualifiers.insert(adjusted, token(wave::T_LEFTPAREN, string_type("("), t.get_position()));
+                    qualifiers.insert(++adjusted, token(wave::T_RIGHTPAREN, string_type(")"), t.get_position()));
+                    adjusted = qualifiers.end();
+                }
+            } else if (id == wave::T_RIGHTBRACKET && brackets > 0) {
+                --brackets;
+            }
+        } else if (id == wave::T_CONST || id == wave::T_AND || id == wave::T_STAR || id == wave::T_LEFTPAREN ||
             id == wave::T_RIGHTPAREN) {
             qualifiers.push_back(t);
             if (id == wave::T_LEFTPAREN && t.annotation()) insideList = true;
@@ -300,6 +318,50 @@ void addParameter(tarsk_iterator first, tarsk_iterator last)
         else if (!following.annotation())
             annotate(following, parameterAnnotationFor(item_ptr(), IDENTIFIER, key));
     }
+}
+
+// The abstract declarator of an unnamed parameter: the parameter is entered
+// as the numbering of an unnamed one would enter it, with the declarator's
+// pointer, reference, const and parenthesis tokens, so that they belong to
+// the signature as a named parameter's do.
+void addUnnamedParameter(tarsk_iterator first, tarsk_iterator last)
+{
+    if (tarsk::quiet() || first == last || !insideParameterList()) return;
+    int const count = var::prmCounts[var::prmDepth];
+    if (count <= 0) return;
+    int const index = count - 1;
+    std::string const key = positionKey(index);
+    var::prm_multimap::const_iterator const recorded = var::prmPositions.find(key);
+    if (recorded == var::prmPositions.end()) return;
+
+    bool insideList = false;
+    token_list qualifiers;
+    for (tarsk_iterator it = first; it != last; ++it) {
+        token const& t = *it;
+        token_id id = token_id(t);
+        if (id == wave::T_CONST || id == wave::T_AND || id == wave::T_STAR || id == wave::T_LEFTPAREN ||
+            id == wave::T_RIGHTPAREN) {
+            qualifiers.push_back(t);
+            if (id == wave::T_LEFTPAREN && t.annotation()) insideList = true;
+        } else if (id == wave::T_IDENTIFIER && insideList) {
+            identifier_annotation const* a = identifierAnnotation(t);
+            if (a && a->category != IDENTIFIER) qualifiers.push_back(t);
+        }
+    }
+
+    item_ptr const type = prmEntry(recorded->second);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d", index);
+    token const name(wave::T_IDENTIFIER, string_type(buffer), recorded->second.get_position());
+    item_ptr e(new symbolItem(name, role_parameter, type ? type->tag : static_cast<int>(first.index)));
+    e->set_type(type);
+    if (!qualifiers.empty()) e->set_declarator(qualifiers);
+    e->param_index = index;
+    // The element's token is a record of its own: annotating the entry's
+    // token would make the entry hold itself.
+    token element(wave::T_IDENTIFIER, string_type(buffer), name.get_position());
+    annotate(element, parameterAnnotationFor(e, e->category, key));
+    var::prmVars[key] = element;
 }
 
 void dropLastPrmName(tarsk_iterator, tarsk_iterator)

@@ -12,7 +12,7 @@ void defineClasses(cpp_rules& r)
     using namespace tarsk::directive;
 
     r.class_specifier
-        =   rs[r.class_head >> T_LEFTBRACE >> !r.member_specification >> T_RIGHTBRACE]
+        =   rs[r.class_head >> T_LEFTBRACE >> !r.member_specification >> T_RIGHTBRACE[&leaveTypedefClass]]
         ;
 
     r.class_key
@@ -22,10 +22,13 @@ void defineClasses(cpp_rules& r)
         ;
 
     // A new name may be followed by a known class name; a template-id is
-    // taken only after a nested name specifier and `template`.
+    // taken only after a nested name specifier and `template`. A class
+    // without a name may take the name of a typedef.
     r.class_head
         =   r.class_key
-        >>  !((plain_identifier[&declareClassName] || class_name_identifier)[&enterName])
+        >>  (   (plain_identifier[&declareClassName] || class_name_identifier)[&enterName]
+            |   matchAlways[&enterTypedefClass]
+            )
         >>  !r.base_clause
         |   r.class_key
         >>  sss[r.nested_name_specifier >> plain_identifier[&declareClassName][&enterName]]

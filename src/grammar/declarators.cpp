@@ -249,7 +249,8 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     // A named parameter whose declarator or default fails drops its name
-    // before the abstract form reads the specifiers again.
+    // before the abstract form reads the specifiers again; an abstract
+    // declarator is kept with its unnamed parameter.
     r.parameter_declaration
         =   ct
             [
@@ -266,7 +267,7 @@ void defineDeclarators(cpp_rules& r)
         |   ct
             [
                 r.decl_specifier_seq[&collectDeclType][&newPrm]
-            >>  (   rs[r.abstract_declarator >> !(T_ASSIGN >> r.assignment_expression)]
+            >>  (   rs[r.abstract_declarator[&addUnnamedParameter] >> !(T_ASSIGN >> r.assignment_expression)]
                 |   rs[T_ASSIGN >> r.assignment_expression]
                 |   matchAlways
                 )

@@ -68,6 +68,11 @@ void rememberCategory(std::string const& key, std::size_t relativeLength, int& c
     }
 }
 
+bool endsWithScope(std::string const& text)
+{
+    return text.size() >= 2 && text.compare(text.size() - 2, 2, "::") == 0;
+}
+
 bool isTypedefDeclaration()
 {
     return !var::declTypes.empty() && var::declTypes.front() &&
@@ -131,6 +136,13 @@ int analyseDeclarator(tarsk_iterator& first, tarsk_iterator const& last, std::st
                 flush(pendingQualifiers, name);
                 name += textOf(t);
             } else {
+                if (id == T_STAR && nameDone && !parenthesised && endsWithScope(suffix)) {
+                    // S::* : the class of a pointer to member, not the name.
+                    for (tarsk_iterator q = first; q != it; ++q) qualifiers.push_back(*q);
+                    name.clear();
+                    suffix.clear();
+                    nameDone = false;
+                }
                 qualifiers.push_back(t);
             }
             if (id == T_STAR && inGroup) groupHasStar = true;
@@ -207,7 +219,7 @@ int analyseFunctionDeclarator(tarsk_iterator const& first, tarsk_iterator const&
 {
     bool const typedefDeclaration = isTypedefDeclaration();
     bool operatorMode = false, conversionName = false, constMember = false;
-    bool nameState = false, inParameters = false;
+    bool nameState = false, inParameters = false, operatorName = false;
     int depth = 0;
     token_list pendingQualifiers;
     int category = IDENTIFIER;  // nothing looked up yet
@@ -234,6 +246,7 @@ int analyseFunctionDeclarator(tarsk_iterator const& first, tarsk_iterator const&
             case T_OPERATOR:
                 name += textOf(t) + " ";
                 operatorMode = true;
+                operatorName = true;
                 break;
             case T_AND:
             case T_STAR:
@@ -246,6 +259,9 @@ int analyseFunctionDeclarator(tarsk_iterator const& first, tarsk_iterator const&
                 break;
             case T_LEFTPAREN:
                 if (operatorMode && !pendingQualifiers.empty()) flush(pendingQualifiers, name);
+                // An operator name is complete at its parameter list, with or
+                // without an identifier in it.
+                if (operatorName) nameState = true;
                 break;
             default:
                 name += textOf(t);

@@ -76,6 +76,9 @@ TEST_F(DeclaratorTest, AnalyseDeclaratorTable)
         {"operator*() const", "operator *", "", "( void ) const", F, 0},
         {"operator int", "operator int", "", "", F | C, 0},
         {"operator Foo", "operator Foo", "", "", F | C, 1},
+        // A pointer to member: the class is a qualifier, not the name.
+        {"S::*pm", "pm", "", "S :: *", 0, 3},
+        {"A::B::* const p", "p", "", "A :: B :: * const", 0, 6},
     };
     for (declarator_case const& c : cases) {
         SCOPED_TRACE(c.source);
@@ -161,6 +164,11 @@ TEST_F(DeclaratorTest, AnalyseFunctionDeclaratorTable)
         {"operator char*()", "operator char*", "", C},
         {"operator const char*()", "operator char const*", "", 0},
         {"operator==(A const& a) const", "operator ==", "", K},
+        // No identifier names an operator: its parameter list completes it.
+        {"operator*() const", "operator *", "", K},
+        {"operator*()", "operator *", "", 0},
+        {"operator->() const", "operator ->", "", K},
+        {"operator bool() const", "operator bool", "", C | K},
         {"A::~A()", "A::~A", "", 0},
     };
     for (function_case const& c : cases) {

@@ -1,0 +1,3 @@
+typedef struct { int x; int y; } Point;
+int x;
+struct H { union { int a; char b; }; };

@@ -1,0 +1,1 @@
+namespace m { class V { public: bool operator==(const V &o) const; }; }

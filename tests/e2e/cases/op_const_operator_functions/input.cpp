@@ -1,0 +1,7 @@
+class P {
+public:
+  int &operator*();
+  const int &operator*() const;
+  operator bool() const;
+  P *operator->() const;
+};
