@@ -3,7 +3,7 @@
 # standard error and exit status byte for byte:
 #   generated  COUNT units written by scripts/unitgen.cpp from SEED on
 #   e2e        every input of tests/e2e/cases, in a copy of its directory
-#              with its args and tarsk.cfg
+#              with its args and tarsk.cfg (and its generated input)
 #   corpus     every file of ../shared/corpus/gcc-old-deja, run from inside
 #              that directory (skipped when it is absent)
 # Prints per-group counts and the first differing cases; exits 1 on any
@@ -62,6 +62,10 @@ if has_group e2e; then
     mkdir -p "$work/e2e/$name"
     cp -r "$case". "$work/e2e/$name/"
     rm -f "$work/e2e/$name/stdout" "$work/e2e/$name/stderr" "$work/e2e/$name/status"
+    if [ -f "$work/e2e/$name/generate" ]; then
+      (cd "$work/e2e/$name" && bash ./generate) || echo "generate failed: $name" >&2
+      rm -f "$work/e2e/$name/generate"
+    fi
     if [ -f "$case/args" ]; then
       cp "$case/args" "$work/e2e/$name.args"
       printf 'e2e\t%s\t%s\t@%s\n' "$name" "$work/e2e/$name" "$work/e2e/$name.args"
