@@ -41,7 +41,7 @@ template <typename T>
 void restore(T& var, std::vector<T>& saved)
 {
     if (saved.empty()) return;
-    if (&saved.back() != &var) var = saved.back();
+    if (&saved.back() != &var) var.swap(saved.back());
     saved.pop_back();
 }
 
