@@ -1,7 +1,9 @@
 // Building the grammar's definition and handing out its start rule.
 #include "grammar/cpp.hpp"
 #include "state/state.hpp"
+#include "symbols/symbol_item.hpp"
 #include "symbols/types.hpp"
+#include "tokens/annotation.hpp"
 
 namespace tarsk {
 
@@ -24,10 +26,63 @@ bool sameMaps(Map const& a, Map const& b)
     return true;
 }
 
+// What a parameter list left on a recorded token: the annotation, and the
+// entry the annotation refers to as the list left it. A declaration that
+// takes the parameters over rescopes and renumbers these entries, and a
+// parse of the list again would start from new ones.
+struct left_mark {
+    explicit left_mark(tarsk::token const& t)
+        : id(t.id()), annotation(t.annotation()), scope(nullptr), type(nullptr), role(0), state(0), index(0),
+          category(0), declarator(0), parameters(0)
+    {
+        tarsk::identifier_annotation const* a = tarsk::identifierAnnotation(t);
+        if (!a || !a->item) return;
+        item = a->item;
+        symbolItem const& e = *item;
+        name = e.name;
+        token = e.token;
+        tokenId = e.token.id();
+        scope = e.scope.get();
+        type = e.type.get();
+        role = e.role;
+        state = e.state;
+        index = e.param_index;
+        category = e.category;
+        declarator = e.declarator.size();
+        parameters = e.parameters.size();
+    }
+    bool operator==(left_mark const& o) const
+    {
+        return id == o.id && annotation == o.annotation && item == o.item && name == o.name &&
+               token.same_record(o.token) && tokenId == o.tokenId && scope == o.scope && type == o.type &&
+               role == o.role && state == o.state && index == o.index && category == o.category &&
+               declarator == o.declarator && parameters == o.parameters;
+    }
+
+    // Held, so that nothing compared here is freed and its address reused.
+    tarsk::token_id id;
+    tarsk::annotation_ptr annotation;
+    item_ptr item;
+    std::string name;
+    tarsk::token token;
+    tarsk::token_id tokenId;
+    symbolItem const* scope;
+    symbolItem const* type;
+    int role, state, index, category;
+    std::size_t declarator, parameters;
+};
+
+template <typename Map>
+void markTokens(Map const& m, std::vector<left_mark>& marks)
+{
+    for (typename Map::const_iterator i = m.begin(); i != m.end(); ++i) marks.push_back(left_mark(i->second));
+}
+
 // The parameters recorded in the open parameter lists and the entries the
 // template parameters are bound to: what a parameter list reads and leaves.
 // Counters of levels deeper than the current one are
-// reset before they are read, so only the open levels are compared.
+// reset before they are read, so only the open levels are compared. A
+// success is replayed only while what it left on its tokens is untouched.
 struct parameter_state : detail::replay_state {
     struct snapshot {
         var::prm_multimap positions;
@@ -51,7 +106,21 @@ struct parameter_state : detail::replay_state {
 
     detail::replay_state* fresh() const override { return new parameter_state; }
     void take_before() override { take(before); }
-    void take_after() override { take(after); }
+    void take_after() override
+    {
+        take(after);
+        markTokens(after.positions, left);
+        markTokens(after.names, left);
+    }
+
+    bool left_holds_now() const
+    {
+        std::vector<left_mark> now;
+        now.reserve(left.size());
+        markTokens(after.positions, now);
+        markTokens(after.names, now);
+        return now == left;
+    }
 
     bool before_holds_now() const override
     {
@@ -64,7 +133,8 @@ struct parameter_state : detail::replay_state {
         if (before.counts.size() < open || var::prmCounts.size() < open) return false;
         for (std::size_t i = 0; i < open; ++i)
             if (before.counts[i] != var::prmCounts[i]) return false;
-        return sameMaps(before.positions, var::prmPositions) && sameMaps(before.names, var::prmVars);
+        return sameMaps(before.positions, var::prmPositions) && sameMaps(before.names, var::prmVars) &&
+               left_holds_now();
     }
 
     void put_after() const override
@@ -78,6 +148,7 @@ struct parameter_state : detail::replay_state {
     }
 
     snapshot before, after;
+    std::vector<left_mark> left;
 };
 
 }  // namespace
