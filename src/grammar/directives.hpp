@@ -50,9 +50,9 @@ struct rs_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedScopes.push_back(var::scopes);
+        var::scopes.save(var::savedScopes);
         match_t m = s.parse(scan);
-        restore(var::scopes, var::savedScopes);
+        var::scopes.restore(var::savedScopes);
         return m;
     }
 };
@@ -184,14 +184,14 @@ struct lrs_policy {
             return m;
         }
         item_list current(var::scopes);
-        item_list innermost(var::savedScopes.back());
-        var::savedScopes.pop_back();
+        item_list innermost(var::scopes.saved_back(var::savedScopes));
+        var::scopes.pop_saved(var::savedScopes);
         if (var::savedScopes.empty())
             var::scopes.clear();
         else
-            var::scopes = var::savedScopes.back();
+            var::scopes = var::scopes.saved_back(var::savedScopes);
         match_t m = s.parse(scan);
-        var::savedScopes.push_back(innermost);
+        var::scopes.push_saved(var::savedScopes, innermost);
         var::scopes = current;
         return m;
     }
