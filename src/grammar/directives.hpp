@@ -45,14 +45,22 @@ void restore(T& var, std::vector<T>& saved)
     saved.pop_back();
 }
 
+// Saves var and leaves it empty: the saved value is var's old one.
+template <typename T>
+void saveCleared(T& var, std::vector<T>& saved)
+{
+    saved.push_back(T());
+    saved.back().swap(var);
+}
+
 // Restore the scope chain.
 struct rs_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedScopes.push_back(var::scopes);
+        var::scopes.save(var::savedScopes);
         match_t m = s.parse(scan);
-        restore(var::scopes, var::savedScopes);
+        var::scopes.restore(var::savedScopes);
         return m;
     }
 };
@@ -74,8 +82,7 @@ struct ct_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedDeclTypes.push_back(var::declTypes);
-        var::declTypes.clear();
+        saveCleared(var::declTypes, var::savedDeclTypes);
         match_t m = s.parse(scan);
         restore(var::declTypes, var::savedDeclTypes);
         return m;
@@ -87,8 +94,7 @@ struct tdc_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedDeclSpecifiers.push_back(var::declSpecifiers);
-        var::declSpecifiers.clear();
+        saveCleared(var::declSpecifiers, var::savedDeclSpecifiers);
         match_t m = s.parse(scan);
         restore(var::declSpecifiers, var::savedDeclSpecifiers);
         return m;
@@ -101,8 +107,7 @@ struct pdt_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedTemplatePrms.push_back(var::templatePrms);
-        var::templatePrms.clear();
+        saveCleared(var::templatePrms, var::savedTemplatePrms);
         std::size_t const unbound = tarsk::beginTemplateDeclaration();
         match_t m = s.parse(scan);
         tarsk::endTemplateDeclaration(unbound);
@@ -116,10 +121,8 @@ struct pdf_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedPrmPositions.push_back(var::prmPositions);
-        var::savedPrmVars.push_back(var::prmVars);
-        var::prmPositions.clear();
-        var::prmVars.clear();
+        saveCleared(var::prmPositions, var::savedPrmPositions);
+        saveCleared(var::prmVars, var::savedPrmVars);
         match_t m = s.parse(scan);
         restore(var::prmPositions, var::savedPrmPositions);
         restore(var::prmVars, var::savedPrmVars);
@@ -184,14 +187,14 @@ struct lrs_policy {
             return m;
         }
         item_list current(var::scopes);
-        item_list innermost(var::savedScopes.back());
-        var::savedScopes.pop_back();
+        item_list innermost(var::scopes.saved_back(var::savedScopes));
+        var::scopes.pop_saved(var::savedScopes);
         if (var::savedScopes.empty())
             var::scopes.clear();
         else
-            var::scopes = var::savedScopes.back();
+            var::scopes = var::scopes.saved_back(var::savedScopes);
         match_t m = s.parse(scan);
-        var::savedScopes.push_back(innermost);
+        var::scopes.push_saved(var::savedScopes, innermost);
         var::scopes = current;
         return m;
     }
