@@ -45,22 +45,14 @@ void restore(T& var, std::vector<T>& saved)
     saved.pop_back();
 }
 
-// Saves var and leaves it empty: the saved value is var's old one.
-template <typename T>
-void saveCleared(T& var, std::vector<T>& saved)
-{
-    saved.push_back(T());
-    saved.back().swap(var);
-}
-
 // Restore the scope chain.
 struct rs_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::scopes.save(var::savedScopes);
+        var::savedScopes.push_back(var::scopes);
         match_t m = s.parse(scan);
-        var::scopes.restore(var::savedScopes);
+        restore(var::scopes, var::savedScopes);
         return m;
     }
 };
@@ -82,7 +74,8 @@ struct ct_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        saveCleared(var::declTypes, var::savedDeclTypes);
+        var::savedDeclTypes.push_back(var::declTypes);
+        var::declTypes.clear();
         match_t m = s.parse(scan);
         restore(var::declTypes, var::savedDeclTypes);
         return m;
@@ -94,7 +87,8 @@ struct tdc_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        saveCleared(var::declSpecifiers, var::savedDeclSpecifiers);
+        var::savedDeclSpecifiers.push_back(var::declSpecifiers);
+        var::declSpecifiers.clear();
         match_t m = s.parse(scan);
         restore(var::declSpecifiers, var::savedDeclSpecifiers);
         return m;
@@ -107,7 +101,8 @@ struct pdt_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        saveCleared(var::templatePrms, var::savedTemplatePrms);
+        var::savedTemplatePrms.push_back(var::templatePrms);
+        var::templatePrms.clear();
         std::size_t const unbound = tarsk::beginTemplateDeclaration();
         match_t m = s.parse(scan);
         tarsk::endTemplateDeclaration(unbound);
@@ -121,8 +116,10 @@ struct pdf_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        saveCleared(var::prmPositions, var::savedPrmPositions);
-        saveCleared(var::prmVars, var::savedPrmVars);
+        var::savedPrmPositions.push_back(var::prmPositions);
+        var::savedPrmVars.push_back(var::prmVars);
+        var::prmPositions.clear();
+        var::prmVars.clear();
         match_t m = s.parse(scan);
         restore(var::prmPositions, var::savedPrmPositions);
         restore(var::prmVars, var::savedPrmVars);
@@ -187,14 +184,14 @@ struct lrs_policy {
             return m;
         }
         item_list current(var::scopes);
-        item_list innermost(var::scopes.saved_back(var::savedScopes));
-        var::scopes.pop_saved(var::savedScopes);
+        item_list innermost(var::savedScopes.back());
+        var::savedScopes.pop_back();
         if (var::savedScopes.empty())
             var::scopes.clear();
         else
-            var::scopes = var::scopes.saved_back(var::savedScopes);
+            var::scopes = var::savedScopes.back();
         match_t m = s.parse(scan);
-        var::scopes.push_saved(var::savedScopes, innermost);
+        var::savedScopes.push_back(innermost);
         var::scopes = current;
         return m;
     }

@@ -113,12 +113,12 @@ bool isConstructorScope(std::string const& text)
     std::size_t end = text.size();
     std::size_t i = end;
     while (i > 0 && isIdentifierChar(text[i - 1])) --i;
-    std::size_t const last = i;
+    std::string last = text.substr(i, end - i);
     while (i > 0 && isPunctuationChar(text[i - 1])) --i;
     if (i == 0) return false;
     std::size_t previousEnd = i;
     while (i > 0 && isIdentifierChar(text[i - 1])) --i;
-    return text.compare(i, previousEnd - i, text, last, end - last) == 0;
+    return text.compare(i, previousEnd - i, last) == 0;
 }
 
 std::size_t appendConst(std::string& text, token_list const& tokens)

@@ -176,48 +176,4 @@ TEST_F(directives, LrsUsesTheEnclosingChain)
     EXPECT_EQ(var::scopes.size(), 1u);
 }
 
-// Saved chains share their prefix with the current one until an action cuts
-// into it: cuts, regrowth and nesting must still give back the same entries.
-item_list chainSeen;
-void popEntry(tarsk_iterator, tarsk_iterator) { var::scopes.pop_back(); }
-void swapChain(tarsk_iterator, tarsk_iterator)
-{
-    item_list other(1, item_ptr(new symbolItem(256, 0)));
-    var::scopes.swap(other);
-}
-void recordChain(tarsk_iterator, tarsk_iterator) { chainSeen = var::scopes; }
-
-TEST_F(directives, RsGivesBackTheSameEntriesAfterCutsInside)
-{
-    using namespace token_rules;
-    item_ptr a(new symbolItem(256, 0)), b(new symbolItem(256, 0));
-    var::scopes.push_back(a);
-    var::scopes.push_back(b);
-    item_list const before = var::scopes;
-    struct rules {
-        rule cut, swapped, deep;
-    } r;
-    r.cut = rs[matchAlways[&popEntry] >> rs[matchAlways[&popEntry] >> matchAlways[&pushEntry]] >>
-               matchAlways[&recordChain] >> matchAlways[&pushEntry]];
-    EXPECT_TRUE(run(r.cut, src));
-    EXPECT_TRUE(chainSeen == item_list(1, a)) << "the inner rs gives back the chain it began with";
-    EXPECT_TRUE(item_list(var::scopes) == before);
-
-    r.swapped = rs[matchAlways[&pushEntry] >> rs[matchAlways[&swapChain]] >> matchAlways[&recordChain] >>
-                   matchAlways[&swapChain]];
-    EXPECT_TRUE(run(r.swapped, src));
-    ASSERT_EQ(chainSeen.size(), 3u);
-    EXPECT_TRUE(chainSeen[0] == a && chainSeen[1] == b);
-    EXPECT_TRUE(item_list(var::scopes) == before);
-
-    r.deep = rs[matchAlways[&pushEntry] >> rs[matchAlways[&pushEntry] >> matchAlways[&popEntry] >>
-                                              matchAlways[&popEntry] >> matchAlways[&popEntry]] >>
-                matchAlways[&recordChain] >> T_IDENTIFIER >> T_IDENTIFIER];
-    EXPECT_FALSE(run(r.deep, src));
-    ASSERT_EQ(chainSeen.size(), 3u);
-    EXPECT_TRUE(chainSeen[0] == a && chainSeen[1] == b);
-    EXPECT_TRUE(item_list(var::scopes) == before);
-    EXPECT_TRUE(var::savedScopes.empty());
-}
-
 }  // namespace
