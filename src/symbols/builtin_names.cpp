@@ -46,3 +46,8 @@ bool isBuiltinTypeName(std::string const& text)
         return text[n - 6] == ' ' && isPlainName(text.data(), n - 6);
     return isPlainName(text.data(), n);
 }
+
+bool endsWithConst(std::string const& key)
+{
+    return key.size() >= 6 && key.compare(key.size() - 5, 5, "const") == 0;
+}

@@ -7,4 +7,7 @@
 // A built-in type spelling, optionally followed by " const".
 bool isBuiltinTypeName(std::string const& text);
 
+// A key whose last word is "const" (one at least six characters long).
+bool endsWithConst(std::string const& key);
+
 #endif

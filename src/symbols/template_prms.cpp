@@ -1,6 +1,7 @@
 // Template parameter entries and their const variants.
 #include "symbols/template_prms.hpp"
 
+#include "symbols/builtin_names.hpp"
 #include "symbols/names.hpp"
 
 #include <set>
@@ -14,11 +15,6 @@ std::set<item_ptr>& templateParameters()
 {
     static std::set<item_ptr> entries;
     return entries;
-}
-
-bool endsWithConst(std::string const& key)
-{
-    return key.size() >= 6 && key.compare(key.size() - 5, 5, "const") == 0;
 }
 
 std::size_t constCount(token_list const& tokens)

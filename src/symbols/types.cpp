@@ -47,11 +47,6 @@ builtin_type const builtin_types[] = {
     {"...", T_ELLIPSIS},
 };
 
-bool endsWithConst(std::string const& key)
-{
-    return key.size() >= 6 && key.compare(key.size() - 5, 5, "const") == 0;
-}
-
 bool isIdentifierChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
