@@ -199,17 +199,18 @@ void defineDeclarators(cpp_rules& r)
             ]
         ;
 
-    // Each form closes the parameter level when it fails.
+    // Each form closes the parameter level when it fails; in a nested list
+    // it also gives back the names it recorded.
     r.parameter_declaration_clause
-        =   sc::if_p(r.parameter_declaration_list >> T_COMMA >> T_ELLIPSIS[&newPrm][&addParameter])
+        =   kpf[sc::if_p(r.parameter_declaration_list >> T_COMMA >> T_ELLIPSIS[&newPrm][&addParameter])
             [
                 matchAlways
             ]
             .else_p
             [
                 matchAlways[&closePrmLevel] >> matchNever
-            ]
-        |   sc::if_p
+            ]]
+        |   kpf[sc::if_p
             (
                 r.parameter_declaration_list
             >>  !(T_ELLIPSIS[&newPrm][&addParameter])
@@ -228,15 +229,15 @@ void defineDeclarators(cpp_rules& r)
             .else_p
             [
                 matchAlways[&closePrmLevel] >> matchNever
-            ]
-        |   sc::if_p(!(T_ELLIPSIS[&newPrm][&addParameter]))
+            ]]
+        |   kpf[sc::if_p(!(T_ELLIPSIS[&newPrm][&addParameter]))
             [
                 matchAlways
             ]
             .else_p
             [
                 matchAlways[&closePrmLevel] >> matchNever
-            ]
+            ]]
         ;
 
     r.parameter_declaration_list

@@ -13,6 +13,7 @@ directive_gen<detail::pdl_policy> const pdl = directive_gen<detail::pdl_policy>(
 directive_gen<detail::sss_policy> const sss = directive_gen<detail::sss_policy>();
 directive_gen<detail::ud_policy> const ud = directive_gen<detail::ud_policy>();
 directive_gen<detail::lrs_policy> const lrs = directive_gen<detail::lrs_policy>();
+directive_gen<detail::kpf_policy> const kpf = directive_gen<detail::kpf_policy>();
 directive_gen<detail::lookahead_policy> const lookahead = directive_gen<detail::lookahead_policy>();
 
 }  // namespace directive

@@ -197,6 +197,23 @@ struct lrs_policy {
     }
 };
 
+// In a list nested in a parameter's declarator, give the completed
+// parameters back as they were when the subject fails: names a failed form
+// recorded do not outlive it, and the next form starts from the same state
+// (so a success of the nested list there is replayed, not parsed again). A
+// function's own list keeps what its forms leave.
+struct kpf_policy {
+    template <typename S>
+    static match_t run(S const& s, scanner_t const& scan)
+    {
+        if (var::prmDepth < 1) return s.parse(scan);
+        var::prm_map saved(var::prmVars);
+        match_t m = s.parse(scan);
+        if (!m) var::prmVars.swap(saved);
+        return m;
+    }
+};
+
 // Match when the subject matches here, consuming nothing; quiet actions do
 // nothing meanwhile.
 struct lookahead_policy {
@@ -225,6 +242,7 @@ extern directive_gen<detail::pdl_policy> const pdl;
 extern directive_gen<detail::sss_policy> const sss;
 extern directive_gen<detail::ud_policy> const ud;
 extern directive_gen<detail::lrs_policy> const lrs;
+extern directive_gen<detail::kpf_policy> const kpf;
 extern directive_gen<detail::lookahead_policy> const lookahead;
 
 }  // namespace directive
