@@ -125,10 +125,10 @@ struct parameter_state : detail::replay_state {
     bool before_holds_now() const override
     {
         if (before.depth != var::prmDepth || before.templatePrms != var::templatePrms) return false;
-        // Pending template parameters are bound to the entry last declared.
-        if (!before.templatePrms.empty() &&
-            (before.last != var::lastItem || before.current != var::currentItem))
-            return false;
+        // Pending template parameters are bound to the entry whose
+        // parameters are collected. The entry last declared is only written
+        // inside a list, so it need not be as it was.
+        if (!before.templatePrms.empty() && before.current != var::currentItem) return false;
         std::size_t open = before.depth < 0 ? 0 : static_cast<std::size_t>(before.depth) + 1;
         if (before.counts.size() < open || var::prmCounts.size() < open) return false;
         for (std::size_t i = 0; i < open; ++i)
@@ -143,7 +143,7 @@ struct parameter_state : detail::replay_state {
         var::prmVars = after.names;
         if (var::prmCounts.size() < after.counts.size()) var::prmCounts.resize(after.counts.size());
         std::copy(after.counts.begin(), after.counts.end(), var::prmCounts.begin());
-        var::lastItem = after.last;
+        if (after.last != before.last) var::lastItem = after.last;
         var::currentItem = after.current;
     }
 
