@@ -50,9 +50,14 @@ struct rs_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedScopes.push_back(var::scopes);
+        var::savedScopes.push_back(var::scopes.save());
         match_t m = s.parse(scan);
-        restore(var::scopes, var::savedScopes);
+        if (var::savedScopes.empty()) {
+            var::scopes.close();
+        } else {
+            var::scopes.give_back(var::savedScopes.back());
+            var::savedScopes.pop_back();
+        }
         return m;
     }
 };
@@ -183,16 +188,16 @@ struct lrs_policy {
             var::savedScopes.clear();
             return m;
         }
-        item_list current(var::scopes);
-        item_list innermost(var::savedScopes.back());
+        item_list current(var::scopes.items());
+        std::size_t const innermost = var::savedScopes.back();
         var::savedScopes.pop_back();
         if (var::savedScopes.empty())
             var::scopes.clear();
         else
-            var::scopes = var::savedScopes.back();
+            var::scopes.assign(var::scopes.at(var::savedScopes.back()));
         match_t m = s.parse(scan);
         var::savedScopes.push_back(innermost);
-        var::scopes = current;
+        var::scopes.assign(current);
         return m;
     }
 };

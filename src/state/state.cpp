@@ -2,7 +2,7 @@
 
 namespace var {
 
-item_list scopes;
+scope_chain scopes;
 item_list declTypes;
 item_list declSpecifiers;
 item_list templatePrms;
@@ -14,7 +14,7 @@ std::vector<std::string> usingScopes;
 int nameLength = 0;
 int lookaheadDepth = 0;
 
-std::vector<item_list> savedScopes;
+std::vector<std::size_t> savedScopes;
 std::vector<item_list> savedDeclTypes;
 std::vector<item_list> savedDeclSpecifiers;
 std::vector<item_list> savedTemplatePrms;

@@ -2,6 +2,7 @@
 #ifndef TARSK_STATE_STATE_HPP
 #define TARSK_STATE_STATE_HPP
 
+#include "state/scope_chain.hpp"
 #include "tokens/token.hpp"
 
 #include <boost/shared_ptr.hpp>
@@ -20,7 +21,7 @@ namespace var {
 typedef std::map<std::string, tarsk::token> prm_map;
 typedef std::multimap<std::string, tarsk::token> prm_multimap;
 
-extern item_list scopes;                 // scope chain, innermost last
+extern scope_chain scopes;               // scope chain, innermost last
 extern item_list declTypes;              // entries of the declaration's type specifiers
 extern item_list declSpecifiers;         // entries of the decl-specifier tokens
 extern item_list templatePrms;           // pending template parameters
@@ -35,7 +36,7 @@ extern std::vector<std::string> usingScopes;
 extern int nameLength;                   // name text length since the enclosing sss
 extern int lookaheadDepth;               // active lookahead directives
 
-extern std::vector<item_list> savedScopes;
+extern std::vector<std::size_t> savedScopes;  // marks of the open rs saves
 extern std::vector<item_list> savedDeclTypes;
 extern std::vector<item_list> savedDeclSpecifiers;
 extern std::vector<item_list> savedTemplatePrms;
