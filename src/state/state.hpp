@@ -11,11 +11,6 @@
 #include <string>
 #include <vector>
 
-class symbolItem;
-
-typedef boost::shared_ptr<symbolItem> item_ptr;
-typedef std::vector<item_ptr> item_list;
-
 namespace var {
 
 typedef std::map<std::string, tarsk::token> prm_map;
