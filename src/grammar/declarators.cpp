@@ -200,7 +200,7 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     // Each form closes the parameter level when it fails; in a nested list
-    // it also gives back the names it recorded.
+    // it also gives back the parameters it recorded.
     r.parameter_declaration_clause
         =   kpf[sc::if_p(r.parameter_declaration_list >> T_COMMA >> T_ELLIPSIS[&newPrm][&addParameter])
             [

@@ -202,19 +202,26 @@ struct lrs_policy {
     }
 };
 
-// In a list nested in a parameter's declarator, give the completed
-// parameters back as they were when the subject fails: names a failed form
-// recorded do not outlive it, and the next form starts from the same state
-// (so a success of the nested list there is replayed, not parsed again). A
-// function's own list keeps what its forms leave.
+// In a list nested in a parameter's declarator, give the parameters back as
+// they were when the subject fails (the completed ones, the recorded
+// positions and the counters): what a failed form recorded does not outlive
+// it, and the next form starts from the same state (so a success of the
+// nested list there is replayed, not parsed again). A function's own list
+// keeps what its forms leave.
 struct kpf_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
         if (var::prmDepth < 1) return s.parse(scan);
         var::prm_map saved(var::prmVars);
+        var::prm_multimap savedPositions(var::prmPositions);
+        std::vector<int> savedCounts(var::prmCounts);
         match_t m = s.parse(scan);
-        if (!m) var::prmVars.swap(saved);
+        if (!m) {
+            var::prmVars.swap(saved);
+            var::prmPositions.swap(savedPositions);
+            var::prmCounts.swap(savedCounts);
+        }
         return m;
     }
 };
