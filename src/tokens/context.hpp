@@ -13,19 +13,34 @@
 #include <boost/wave/whitespace_handling.hpp>
 #include <boost/filesystem.hpp>
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 
 namespace tarsk {
 
 typedef boost::wave::cpplexer::lex_iterator<token> lex_iterator_type;
 
+// Most tokens one macro may expand to, its nested expansions included: past
+// it, macros that expand exponentially (each defined as several copies of
+// the one before) end the run instead of filling the memory.
+std::size_t const macro_expansion_limit = std::size_t(1) << 22;
+
 // The default whitespace-eating hooks, except that an include which names a
 // directory is reported as a file that cannot be found instead of being
-// opened (which Wave does not survive).
+// opened (which Wave does not survive), and that expansions are bounded.
 class preprocess_hooks : public boost::wave::context_policies::eat_whitespace<token> {
     typedef boost::wave::context_policies::eat_whitespace<token> base_type;
 
 public:
+    template <typename ContextT, typename ContainerT>
+    void rescanned_macro(ContextT const&, ContainerT const& result)
+    {
+        if (result.size() > macro_expansion_limit)
+            throw std::runtime_error("macro expansion too large: a macro expands to more than " +
+                                     std::to_string(macro_expansion_limit) + " tokens");
+    }
+
     template <typename ContextT>
     bool locate_include_file(ContextT& ctx, std::string& file_path, bool is_system,
                              char const* current_name, std::string& dir_path,
