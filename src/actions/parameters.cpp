@@ -82,12 +82,6 @@ std::string typeWordsText(tarsk_iterator first, tarsk_iterator const& last)
     return s;
 }
 
-bool endsWith(std::string const& text, std::string const& suffix)
-{
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // True inside a function parameter list. Outside every list (level -1, a
 // non-type template parameter) the parameter actions record nothing.
 bool insideParameterList()
@@ -184,7 +178,7 @@ void newPrm(tarsk_iterator first, tarsk_iterator last)
         t = "int";
     }
 
-    if (!endsWith(t, s)) {
+    if (!endsWith(t, s.c_str())) {
         token const& at = *first;
         std::cerr << "newPrm: Error : " << at.get_position().get_file() << "(" << at.get_position().get_line()
                   << "," << at.get_position().get_column() << "): " << std::endl;

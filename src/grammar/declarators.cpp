@@ -200,7 +200,8 @@ void defineDeclarators(cpp_rules& r)
         ;
 
     // Each form closes the parameter level when it fails; in a nested list
-    // it also gives back the parameters it recorded.
+    // the first two also give back the parameters they recorded (the last
+    // form cannot fail).
     r.parameter_declaration_clause
         =   kpf[sc::if_p(r.parameter_declaration_list >> T_COMMA >> T_ELLIPSIS[&newPrm][&addParameter])
             [
@@ -230,14 +231,14 @@ void defineDeclarators(cpp_rules& r)
             [
                 matchAlways[&closePrmLevel] >> matchNever
             ]]
-        |   kpf[sc::if_p(!(T_ELLIPSIS[&newPrm][&addParameter]))
+        |   sc::if_p(!(T_ELLIPSIS[&newPrm][&addParameter]))
             [
                 matchAlways
             ]
             .else_p
             [
                 matchAlways[&closePrmLevel] >> matchNever
-            ]]
+            ]
         ;
 
     r.parameter_declaration_list

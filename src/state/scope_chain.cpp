@@ -21,10 +21,18 @@ void scope_chain::pop_back()
     items_.pop_back();
 }
 
-void scope_chain::assign(item_list const& chain)
+void scope_chain::assign(item_list chain)
 {
-    item_list copy(chain);
-    swap(copy);
+    if (open_ == 0) {
+        items_.swap(chain);
+        return;
+    }
+    // The chain replaced is not wanted back by the caller: it moves to the journal.
+    journal_.push_back(change());
+    change& c = journal_.back();
+    c.kind = change::replaced;
+    c.chain.swap(items_);
+    items_.swap(chain);
 }
 
 void scope_chain::swap(item_list& chain)
@@ -40,11 +48,7 @@ void scope_chain::swap(item_list& chain)
     items_.swap(chain);
 }
 
-void scope_chain::clear()
-{
-    item_list empty;
-    swap(empty);
-}
+void scope_chain::clear() { assign(item_list()); }
 
 std::size_t scope_chain::save()
 {
@@ -52,18 +56,17 @@ std::size_t scope_chain::save()
     return journal_.size();
 }
 
-void scope_chain::undo(item_list& items, change& c)
+void scope_chain::undo(item_list& items, change const& c)
 {
     switch (c.kind) {
     case change::pushed:
         items.pop_back();
         break;
     case change::popped:
-        items.push_back(item_ptr());
-        items.back().swap(c.element);
+        items.push_back(c.element);
         break;
     case change::replaced:
-        items.swap(c.chain);
+        items = c.chain;
         break;
     }
 }
@@ -71,7 +74,10 @@ void scope_chain::undo(item_list& items, change& c)
 void scope_chain::give_back(std::size_t mark)
 {
     while (journal_.size() > mark) {
-        undo(items_, journal_.back());
+        change& c = journal_.back();
+        // A replaced chain is not needed again: it moves back.
+        if (c.kind == change::replaced) items_.swap(c.chain);
+        else undo(items_, c);
         journal_.pop_back();
     }
     close();
@@ -86,9 +92,6 @@ void scope_chain::close()
 item_list scope_chain::at(std::size_t mark) const
 {
     item_list items(items_);
-    for (std::size_t i = journal_.size(); i > mark; --i) {
-        change c = journal_[i - 1];
-        undo(items, c);
-    }
+    for (std::size_t i = journal_.size(); i > mark; --i) undo(items, journal_[i - 1]);
     return items;
 }

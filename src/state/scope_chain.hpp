@@ -35,7 +35,7 @@ public:
     void push_back(item_ptr const& e);
     void pop_back();
     // Replaces the whole chain.
-    void assign(item_list const& chain);
+    void assign(item_list chain);
     void assign(std::size_t count, item_ptr const& e) { assign(item_list(count, e)); }
     scope_chain& operator=(item_list const& chain)
     {
@@ -60,7 +60,8 @@ private:
         item_ptr element;   // popped
         item_list chain;    // replaced: the chain before
     };
-    static void undo(item_list& items, change& c);
+    // Undoes c on items, leaving c as it is.
+    static void undo(item_list& items, change const& c);
 
     item_list items_;
     std::vector<change> journal_;

@@ -68,11 +68,6 @@ void rememberCategory(std::string const& key, std::size_t relativeLength, int& c
     }
 }
 
-bool endsWithScope(std::string const& text)
-{
-    return text.size() >= 2 && text.compare(text.size() - 2, 2, "::") == 0;
-}
-
 bool isTypedefDeclaration()
 {
     return !var::declTypes.empty() && var::declTypes.front() &&
@@ -136,7 +131,7 @@ int analyseDeclarator(tarsk_iterator& first, tarsk_iterator const& last, std::st
                 flush(pendingQualifiers, name);
                 name += textOf(t);
             } else {
-                if (id == T_STAR && nameDone && !parenthesised && endsWithScope(suffix)) {
+                if (id == T_STAR && nameDone && !parenthesised && endsWith(suffix, "::")) {
                     // S::* : the class of a pointer to member, not the name.
                     for (tarsk_iterator q = first; q != it; ++q) qualifiers.push_back(*q);
                     name.clear();

@@ -7,6 +7,12 @@
 #include <cctype>
 #include <cstdio>
 
+bool endsWith(std::string const& text, char const* suffix)
+{
+    std::size_t n = std::char_traits<char>::length(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
 namespace {
 
 bool isIdentifierChar(char c)
@@ -18,12 +24,6 @@ bool isIdentifierChar(char c)
 bool isPunctuationChar(char c) { return c != '_' && std::ispunct(static_cast<unsigned char>(c)); }
 
 bool isSeparatorChar(char c) { return c == ':' || c == '$'; }
-
-bool endsWith(std::string const& text, char const* suffix)
-{
-    std::size_t n = std::char_traits<char>::length(suffix);
-    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
 
 template <class Tokens>
 std::size_t appendConstTokens(std::string& text, Tokens const& tokens)

@@ -19,6 +19,9 @@ std::string scopePrefix(item_list const& scopes);
 // any other is appended to it.
 void appendScopePrefix(std::string& text, item_list const& scopes);
 
+// The text ends with the suffix.
+bool endsWith(std::string const& text, char const* suffix);
+
 // The last two identifiers of the text are equal (::A::A).
 bool isConstructorScope(std::string const& text);
 
