@@ -148,6 +148,41 @@ void storeParametersOf(item_ptr const& function)
     }
 }
 
+// Replaces each entry of the chain (innermost first) by the entry stored
+// under its key (its name, with its const tokens if it has any) where the
+// table holds one. The keys are looked up outermost first: an outer scope's
+// key is usually the start of the next one's, and the walk then goes on from
+// where the previous key ended.
+void storedAlongChain(item_list& chain)
+{
+    std::string keys[2];
+    char const* previous = 0;
+    std::size_t previousSize = 0;
+    symbol_table_type::cursor c = symbol_table.start();
+    for (std::size_t i = chain.size(); i-- > 0;) {
+        symbolItem const& x = *chain[i];
+        char const* key = x.name;
+        std::size_t size = x.name_size;
+        if (hasConstToken(x.declarator)) {
+            std::string& k = keys[i % 2];
+            k.assign(x.name, x.name_size);
+            appendConst(k, x.declarator);
+            key = k.data();
+            size = k.size();
+        }
+        if (previous && previousSize <= size && std::memcmp(key, previous, previousSize) == 0) {
+            symbol_table.advance(c, key + previousSize, size - previousSize);
+        } else {
+            c = symbol_table.start();
+            symbol_table.advance(c, key, size);
+        }
+        previous = key;
+        previousSize = size;
+        item_ptr stored = tableEntry(symbol_table.position(symbol_table.node_from(c, key + size, 0)));
+        if (stored) chain[i] = stored;
+    }
+}
+
 }  // namespace
 
 // type-specifier (collected for the declaration being parsed)
@@ -173,19 +208,10 @@ void collectDeclType(tarsk_iterator first, tarsk_iterator last)
         item_ptr e = templatePrmType(*k, first);
         if (!e) e = tableEntry(findType(*k, first, names.find()));
         if (!e) continue;
+        // The entry and its scopes, each as stored under its key, outermost first.
         item_list chain;
-        std::string key;
-        for (item_ptr x = e; x && chain.size() < 10000; x = x->scope) {
-            item_ptr stored;
-            if (hasConstToken(x->declarator)) {
-                key.assign(x->name);
-                appendConst(key, x->declarator);
-                stored = findEntry(key);
-            } else {
-                stored = findEntry(x->name, std::strlen(x->name));
-            }
-            chain.push_back(stored ? stored : x);
-        }
+        for (item_ptr x = e; x && chain.size() < 10000; x = x->scope) chain.push_back(x);
+        storedAlongChain(chain);
         var::declTypes.insert(var::declTypes.end(), chain.rbegin(), chain.rend());
         return;
     }

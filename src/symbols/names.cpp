@@ -57,9 +57,14 @@ bool opensParameterGroup(std::string const& text, std::size_t i)
 // The next ":" or "$" at or after from, skipping parameter groups; npos when none.
 std::size_t nextSeparator(std::string const& text, std::size_t from)
 {
+    char const* const data = text.data();
+    std::size_t const size = text.size();
     std::size_t i = from;
-    while (i < text.size()) {
-        char c = text[i];
+    while (i < size) {
+        // Over the plain run to the next separator or "(".
+        while (i < size && data[i] != ':' && data[i] != '$' && data[i] != '(') ++i;
+        if (i == size) break;
+        char c = data[i];
         if (isSeparatorChar(c)) return i;
         if (c == '(' && opensParameterGroup(text, i)) {
             std::size_t close = matchingClose(text, i);
@@ -177,7 +182,7 @@ table_iterator enclosingEntry(std::string const& key)
 }
 
 candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
-    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0)
+    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false)
 {
     std::size_t length = relativeLength;
     if (length == std::string::npos)
@@ -296,13 +301,36 @@ unsigned long lastTurn = 0;
 table_iterator candidateNames::find()
 {
     if (keyPart == std::string::npos) return symbol_table.find(candidate);
+    if (passedOver()) return symbol_table.end();
     return symbol_table.position(locate());
 }
 
 bool candidateNames::held()
 {
     if (keyPart == std::string::npos) return symbol_table.contains(candidate);
-    return locate() != 0;
+    return !passedOver() && locate() != 0;
+}
+
+bool candidateNames::passedOver()
+{
+    // Keys of a few scopes look their few candidates up directly.
+    if (key.size() < 64) return false;
+    long long const version = static_cast<long long>(symbol_table.version());
+    if (lastPartVersion != version) {
+        std::size_t i = relative.size();
+        while (i > 0 && !isSeparatorChar(relative[i - 1])) --i;
+        separatorInRelative = i > 0;
+        lastPartLengths = symbol_table.key_lengths_ending_in(relative.data() + i, relative.size() - i);
+        lastPartVersion = version;
+    }
+    if (!lastPartLengths) return false;
+    // The candidate is the key part followed by the relative part: its last
+    // part is the relative part's when either holds a separator at the end.
+    if (!separatorInRelative && !(keyPart > 0 && isSeparatorChar(key[keyPart - 1]))) return false;
+    std::size_t const length = keyPart + relative.size();
+    for (std::size_t i = 0; i < lastPartLengths->size(); ++i)
+        if ((*lastPartLengths)[i] == length) return false;
+    return true;
 }
 
 symbol_table_type::node_type* candidateNames::locate()

@@ -72,6 +72,9 @@ private:
     bool held();
     // The node of a plain candidate (keyPart set), or null.
     symbol_table_type::node_type* locate();
+    // A plain candidate no key can match: no key of its length ends in the
+    // relative part's last part after a separator.
+    bool passedOver();
 
     // The candidate is the key's first keyPart characters followed by the
     // relative part (npos when it is spelt otherwise, in candidate).
@@ -82,6 +85,13 @@ private:
     // This sequence's turn on the shared walk of key parts (0: none yet).
     unsigned long walkTurn;
     std::size_t stopHint;
+    // The lengths of the keys ending in the relative part's last part (null:
+    // too many to list), asked at table version lastPartVersion (-1: not
+    // asked yet), and whether that part follows a separator within the
+    // relative part.
+    std::vector<std::size_t> const* lastPartLengths;
+    long long lastPartVersion;
+    bool separatorInRelative;
 };
 
 #endif

@@ -48,6 +48,7 @@ symbolItem::symbolItem(int tokenId, int tag_)
       role(role_unknown),
       state(state_declared),
       name(0),
+      name_size(0),
       param_index(-1),
       category(IDENTIFIER),
       tag(tag_)
@@ -60,6 +61,7 @@ symbolItem::symbolItem(tarsk::token const& token_, int role_, int tag_)
       role(role_),
       state(state_declared),
       name(0),
+      name_size(0),
       param_index(-1),
       category(IDENTIFIER),
       tag(tag_)
@@ -74,6 +76,7 @@ symbolItem::symbolItem(symbolItem const& other)
       scope(other.scope),
       state(other.state),
       name(0),
+      name_size(0),
       declarator(other.declarator),
       parameters(other.parameters),
       related(other.related),
@@ -91,7 +94,7 @@ symbolItem& symbolItem::operator=(symbolItem const& other)
     // Copying an entry onto itself changes nothing; tokens are not safe to
     // self-assign.
     if (&other == this) return *this;
-    char* nameCopy = copyText(other.name, std::strlen(other.name));
+    char* nameCopy = copyText(other.name, other.name_size);
     token = other.token;
     type = other.type;
     role = other.role;
@@ -99,6 +102,7 @@ symbolItem& symbolItem::operator=(symbolItem const& other)
     state = other.state;
     delete[] name;
     name = nameCopy;
+    name_size = other.name_size;
     declarator = other.declarator;
     parameters = other.parameters;
     related = other.related;
@@ -114,35 +118,48 @@ bool symbolItem::is_identifier() const { return token.id() == T_IDENTIFIER; }
 void symbolItem::update_name()
 {
     // Buffers kept between calls: names are rebuilt for every new entry.
-    static std::string r;
+    static std::vector<char> r;
     static std::vector<symbolItem const*> chain;
-    r.clear();
+    std::size_t n = 0;
+    if (r.empty()) r.resize(256);
     if (!is_identifier()) {
-        r.assign(token.get_value().c_str(), token.get_value().size());
+        tarsk::string_type const& text = token.get_value();
+        if (r.size() < text.size()) r.resize(text.size());
+        if (!text.empty()) std::memcpy(r.data(), text.data(), text.size());
+        n = text.size();
     } else {
         chain.clear();
         for (symbolItem const* e = this; e; e = e->scope.get()) {
             if (chain.size() >= max_chain_length) throw std::exception();
             chain.push_back(e);
         }
+        // The outermost entry first; a built-in type keyword starts the name again.
         char const* separator = "::";
+        std::size_t separatorLength = 2;
         for (std::size_t i = chain.size(); i-- > 0;) {
             symbolItem const& e = *chain[i];
             tarsk::string_type const& text = e.token.get_value();
-            if (text.empty()) break;
-            if (e.role == role_function_pointer) separator = "";
-            r += separator;
-            r.append(text.c_str(), text.size());
-            if (isBuiltinTypeKeyword(e.token.id())) {
-                r.assign(text.c_str(), text.size());
-                break;
-            }
-            separator = (e.is_identifier() && isScopeCategory(e.category)) ? "::" : "$";
+            std::size_t const length = text.size();
+            if (length == 0) break;
+            if (e.role == role_function_pointer) separatorLength = 0;
+            bool const restart = isBuiltinTypeKeyword(e.token.id());
+            if (restart) n = 0, separatorLength = 0;
+            if (r.size() < n + separatorLength + length) r.resize(2 * (n + separatorLength + length));
+            char* out = r.data() + n;
+            for (std::size_t k = 0; k < separatorLength; ++k) out[k] = separator[k];
+            std::memcpy(out + separatorLength, text.data(), length);
+            n += separatorLength + length;
+            if (restart) break;
+            bool const scopeLike = e.is_identifier() && isScopeCategory(e.category);
+            separator = scopeLike ? "::" : "$";
+            separatorLength = scopeLike ? 2 : 1;
         }
     }
-    char* rebuilt = copyText(r.data(), r.size());
+    char* rebuilt = copyText(r.data(), n);
     delete[] name;
     name = rebuilt;
+    // A token text may hold a NUL: the name ends there.
+    name_size = std::strlen(rebuilt);
 }
 
 void symbolItem::set_scope(item_ptr const& s)

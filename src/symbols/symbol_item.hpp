@@ -76,6 +76,7 @@ public:
     item_ptr scope;
     int state;
     char* name;  // owned, NUL-terminated; rebuilt by update_name
+    std::size_t name_size;  // std::strlen(name), kept by update_name and operator=
     token_list declarator;
     entry_list parameters;
     entry_list related;

@@ -3,6 +3,7 @@
 
 #include "tokens/annotation.hpp"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -67,6 +68,97 @@ struct table_cleaner {
 } const cleaner;
 
 }  // namespace
+
+namespace {
+
+std::uint64_t lastPartHash(char const* text, std::size_t n)
+{
+    std::uint64_t h = 14695981039346656037ULL;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<unsigned char>(text[i]);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+}  // namespace
+
+void symbol_table_type::count(std::string const& key, bool added)
+{
+    // Lengths are listed up to this many keys per last part.
+    std::size_t const listed = 8;
+    std::size_t i = key.size();
+    while (i > 0 && key[i - 1] != ':' && key[i - 1] != '$') --i;
+    if (i == 0) return;
+    std::uint64_t const h = lastPartHash(key.data() + i, key.size() - i);
+    if (added) {
+        last_part& part = last_parts[h];
+        bool const complete = part.count == part.lengths.size();
+        ++part.count;
+        if (complete && part.lengths.size() < listed) part.lengths.push_back(key.size());
+        else part.lengths.clear();
+        return;
+    }
+    std::unordered_map<std::uint64_t, last_part>::iterator it = last_parts.find(h);
+    if (it == last_parts.end()) return;
+    last_part& part = it->second;
+    bool const complete = part.count == part.lengths.size();
+    if (--part.count == 0) {
+        last_parts.erase(it);
+        return;
+    }
+    if (!complete) return;
+    std::vector<std::size_t>::iterator l = std::find(part.lengths.begin(), part.lengths.end(), key.size());
+    if (l != part.lengths.end()) part.lengths.erase(l);
+    else part.lengths.clear();
+}
+
+item_ptr& symbol_table_type::operator[](std::string const& key)
+{
+    size_type const before = size();
+    item_ptr& value = tree_type::operator[](key);
+    if (size() != before) count(key, true);
+    return value;
+}
+
+std::pair<symbol_table_type::iterator, bool> symbol_table_type::insert(value_type const& v)
+{
+    std::pair<iterator, bool> r = tree_type::insert(v);
+    if (r.second) count(v.first, true);
+    return r;
+}
+
+symbol_table_type::size_type symbol_table_type::erase(std::string const& key)
+{
+    size_type const n = tree_type::erase(key);
+    for (size_type i = 0; i < n; ++i) count(key, false);
+    return n;
+}
+
+symbol_table_type::iterator symbol_table_type::erase(iterator position)
+{
+    if (position == end()) return end();
+    std::string const key = position.key();
+    size_type const before = size();
+    iterator following = tree_type::erase(position);
+    if (size() != before) count(key, false);
+    return following;
+}
+
+void symbol_table_type::clear()
+{
+    tree_type::clear();
+    last_parts.clear();
+}
+
+std::vector<std::size_t> const* symbol_table_type::key_lengths_ending_in(char const* last, std::size_t n) const
+{
+    static std::vector<std::size_t> const none;
+    std::unordered_map<std::uint64_t, last_part>::const_iterator it = last_parts.find(lastPartHash(last, n));
+    if (it == last_parts.end()) return &none;
+    if (it->second.count != it->second.lengths.size()) return 0;
+    return &it->second.lengths;
+}
 
 item_ptr tableEntry(table_iterator const& position)
 {

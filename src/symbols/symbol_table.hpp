@@ -5,9 +5,39 @@
 #include "symbols/symbol_item.hpp"
 #include "symbols/tst_avl.hpp"
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
-typedef tst_avl::tst<std::string, item_ptr> symbol_table_type;
+// The tree, keeping for each last part of its keys (the text after their
+// last ":" or "$") how many keys end in it and, while they are few, their
+// lengths, so that lookups can pass over keys that cannot be there.
+class symbol_table_type : public tst_avl::tst<std::string, item_ptr> {
+public:
+    typedef tst_avl::tst<std::string, item_ptr> tree_type;
+
+    item_ptr& operator[](std::string const& key);
+    std::pair<iterator, bool> insert(value_type const& v);
+    size_type erase(std::string const& key);
+    iterator erase(iterator position);
+    void clear();
+
+    // Lengths of the keys that end in a ":" or "$" followed by exactly
+    // these n characters, and maybe of a few others: an empty list where
+    // there is no such key, null where there are too many to list.
+    std::vector<std::size_t> const* key_lengths_ending_in(char const* last, std::size_t n) const;
+
+private:
+    struct last_part {
+        std::size_t count;
+        std::vector<std::size_t> lengths;  // all of them while count == lengths.size()
+        last_part() : count(0) {}
+    };
+    std::unordered_map<std::uint64_t, last_part> last_parts;
+    void count(std::string const& key, bool added);
+};
 typedef symbol_table_type::iterator table_iterator;
 
 extern symbol_table_type symbol_table;

@@ -335,4 +335,41 @@ TEST_F(NamesTest, CandidatesReadUsingScopesAsTheyGo)
     EXPECT_EQ("", names.next());
 }
 
+// The held candidates, as nextHeld() and find() yield them, against a lookup
+// of every candidate next() yields.
+TEST_F(NamesTest, HeldCandidatesOfDeepKeysAreTheCandidatesTheTableHolds)
+{
+    std::string scope;
+    for (int i = 0; i < 12; ++i) scope += "::Scope" + std::to_string(i);
+    std::vector<std::string> const relatives = {"x", "y", "B::x", "f$x", "x(int)"};
+    // Keys ending in a relative part at some depths, keys of other lengths
+    // with the same last part, one last part too common to list, and a key
+    // part not ending in a separator.
+    std::vector<std::string> keys = {"::x", scope + "::x", "::Scope0::Scope1::x", "::Scope0::B::x",
+                                     "::Scope0::Scope1::Scope2::f$x", "::Scope0x", "::Scope0::Scope1x",
+                                     scope.substr(0, 40) + "::x(int)", "::Other::f$x"};
+    for (int i = 0; i < 10; ++i) keys.push_back("::Other" + std::to_string(i) + "::y");
+    keys.push_back("::Scope0::y");
+
+    for (std::size_t n = 0; n <= keys.size(); ++n) {
+        resetState();
+        for (std::size_t i = 0; i < n; ++i) symbol_table[keys[i]];
+        if (n > 3) symbol_table.erase(keys[1]);
+        for (std::string const& relative : relatives) {
+            std::string const key = scope + "::" + relative;
+            texts expected;
+            for (std::string const& c : allCandidates(key, relative.size()))
+                if (symbol_table.contains(c)) expected.push_back(c);
+            texts found;
+            candidateNames names(key, relative.size());
+            std::size_t missed = 0;
+            for (std::string const* k = &names.nextHeld(missed); !k->empty(); k = &names.nextHeld(missed)) {
+                EXPECT_TRUE(names.find() != symbol_table.end()) << *k;
+                found.push_back(*k);
+            }
+            EXPECT_EQ(expected, found) << key << " with " << n << " keys";
+        }
+    }
+}
+
 }  // namespace

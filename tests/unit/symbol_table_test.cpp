@@ -1,0 +1,80 @@
+// The table's record of its keys by last part.
+#include "symbols/symbol_table.hpp"
+
+#include "parse_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<std::size_t> lengths;
+
+// The listed lengths for a last part, sorted; {npos} where they are not listed.
+lengths listed(std::string const& last)
+{
+    std::vector<std::size_t> const* l = symbol_table.key_lengths_ending_in(last.data(), last.size());
+    if (!l) return lengths{std::string::npos};
+    lengths out(*l);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SymbolTableTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetParseState(); }
+    void TearDown() override { resetParseState(); }
+};
+
+TEST_F(SymbolTableTest, KeysAreListedByTheirLastPart)
+{
+    symbol_table["::A::x"];
+    symbol_table["::A::B::x"];
+    symbol_table["::f$x"];
+    symbol_table["::A::x"];  // already there: counted once
+    symbol_table.insert(std::make_pair(std::string("::g(int)$x"), item_ptr()));
+    symbol_table.insert(std::make_pair(std::string("::g(int)$x"), item_ptr()));
+    symbol_table["x"];        // no separator: not listed
+    symbol_table["::A::xy"];
+    symbol_table["::A::"];    // an empty last part
+
+    EXPECT_EQ((lengths{5, 6, 9, 10}), listed("x"));
+    EXPECT_EQ((lengths{7}), listed("xy"));
+    EXPECT_EQ((lengths{5}), listed(""));
+    EXPECT_EQ((lengths{}), listed("y"));
+    EXPECT_EQ((lengths{}), listed("A::x"));
+
+    EXPECT_EQ(1u, symbol_table.erase(std::string("::A::B::x")));
+    EXPECT_EQ(0u, symbol_table.erase(std::string("::A::B::x")));
+    symbol_table.erase(symbol_table.find("::f$x"));
+    symbol_table.erase(symbol_table.end());
+    EXPECT_EQ((lengths{6, 10}), listed("x"));
+
+    symbol_table.clear();
+    EXPECT_EQ((lengths{}), listed("x"));
+    EXPECT_EQ((lengths{}), listed("xy"));
+}
+
+TEST_F(SymbolTableTest, ManyKeysOfOneLastPartAreCountedNotListed)
+{
+    std::vector<std::string> keys;
+    for (int i = 0; i < 10; ++i) keys.push_back("::N" + std::to_string(i) + "::v");
+    for (std::size_t i = 0; i < 8; ++i) symbol_table[keys[i]];
+    EXPECT_EQ(lengths(8, 7), listed("v"));
+    symbol_table[keys[8]];
+    EXPECT_EQ((lengths{std::string::npos}), listed("v"));
+    // Erasing back to a few keys does not list them again: the lengths left
+    // are not known.
+    for (std::size_t i = 0; i < 8; ++i) symbol_table.erase(keys[i]);
+    EXPECT_EQ((lengths{std::string::npos}), listed("v"));
+    // With none left, listing starts afresh.
+    symbol_table.erase(keys[8]);
+    EXPECT_EQ((lengths{}), listed("v"));
+    symbol_table[keys[9]];
+    EXPECT_EQ((lengths{7}), listed("v"));
+}
+
+}  // namespace
