@@ -1,7 +1,5 @@
 #include "state/scope_chain.hpp"
 
-#include <utility>
-
 void scope_chain::push_back(item_ptr const& e)
 {
     items_.push_back(e);
@@ -43,10 +41,11 @@ void scope_chain::swap(item_list& chain)
         items_.swap(chain);
         return;
     }
-    // The caller gets the chain replaced back, and the journal keeps a copy.
-    item_list replaced(items_);
-    assign(std::move(chain));
-    chain.swap(replaced);
+    journal_.push_back(change());
+    change& c = journal_.back();
+    c.kind = change::replaced;
+    c.chain = items_;
+    items_.swap(chain);
 }
 
 void scope_chain::clear() { assign(item_list()); }
