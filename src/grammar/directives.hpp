@@ -45,6 +45,15 @@ void restore(T& var, std::vector<T>& saved)
     saved.pop_back();
 }
 
+// Saves a copy of var and empties it. A copy, not a swap: var is mostly
+// empty when saved and keeps its capacity for the subject.
+template <typename T>
+void saveCleared(T& var, std::vector<T>& saved)
+{
+    saved.push_back(var);
+    var.clear();
+}
+
 // Restore the scope chain.
 struct rs_policy {
     template <typename S>
@@ -79,8 +88,7 @@ struct ct_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedDeclTypes.push_back(var::declTypes);
-        var::declTypes.clear();
+        saveCleared(var::declTypes, var::savedDeclTypes);
         match_t m = s.parse(scan);
         restore(var::declTypes, var::savedDeclTypes);
         return m;
@@ -92,8 +100,7 @@ struct tdc_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedDeclSpecifiers.push_back(var::declSpecifiers);
-        var::declSpecifiers.clear();
+        saveCleared(var::declSpecifiers, var::savedDeclSpecifiers);
         match_t m = s.parse(scan);
         restore(var::declSpecifiers, var::savedDeclSpecifiers);
         return m;
@@ -106,8 +113,7 @@ struct pdt_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedTemplatePrms.push_back(var::templatePrms);
-        var::templatePrms.clear();
+        saveCleared(var::templatePrms, var::savedTemplatePrms);
         std::size_t const unbound = tarsk::beginTemplateDeclaration();
         match_t m = s.parse(scan);
         tarsk::endTemplateDeclaration(unbound);
@@ -121,10 +127,8 @@ struct pdf_policy {
     template <typename S>
     static match_t run(S const& s, scanner_t const& scan)
     {
-        var::savedPrmPositions.push_back(var::prmPositions);
-        var::savedPrmVars.push_back(var::prmVars);
-        var::prmPositions.clear();
-        var::prmVars.clear();
+        saveCleared(var::prmPositions, var::savedPrmPositions);
+        saveCleared(var::prmVars, var::savedPrmVars);
         match_t m = s.parse(scan);
         restore(var::prmPositions, var::savedPrmPositions);
         restore(var::prmVars, var::savedPrmVars);
