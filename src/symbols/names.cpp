@@ -4,6 +4,7 @@
 
 #include "symbols/builtin_names.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -54,8 +55,26 @@ bool opensParameterGroup(std::string const& text, std::size_t i)
     return text.compare(i, 3, "(*)") != 0 && text.compare(i, 8, "(*const)") != 0;
 }
 
+// What nextSeparator read: nothing kept, or how far (see key_part).
+struct unrecorded_reads {
+    void read(std::size_t) {}
+    void readToEnd() {}
+};
+
+struct recorded_reads {
+    std::size_t reach;
+    bool ended;
+    recorded_reads(std::size_t from) : reach(from), ended(false) {}
+    void read(std::size_t end)
+    {
+        if (end > reach) reach = end;
+    }
+    void readToEnd() { ended = true; }
+};
+
 // The next ":" or "$" at or after from, skipping parameter groups; npos when none.
-std::size_t nextSeparator(std::string const& text, std::size_t from)
+template <class Reads>
+std::size_t nextSeparator(std::string const& text, std::size_t from, Reads& reads)
 {
     char const* const data = text.data();
     std::size_t const size = text.size();
@@ -65,17 +84,85 @@ std::size_t nextSeparator(std::string const& text, std::size_t from)
         while (i < size && data[i] != ':' && data[i] != '$' && data[i] != '(') ++i;
         if (i == size) break;
         char c = data[i];
-        if (isSeparatorChar(c)) return i;
+        if (isSeparatorChar(c)) {
+            reads.read(i + 1);
+            return i;
+        }
+        // The group test reads up to 8 characters.
+        if (i + 8 > size) reads.readToEnd();
+        else reads.read(i + 8);
         if (c == '(' && opensParameterGroup(text, i)) {
             std::size_t close = matchingClose(text, i);
-            if (close == std::string::npos) return std::string::npos;
+            if (close == std::string::npos) break;
+            reads.read(close + 1);
             i = close + 1;
             continue;
         }
         ++i;
     }
+    reads.readToEnd();
     return std::string::npos;
 }
+
+// Keys at least this long step through their parts from a shared record.
+std::size_t const long_key = 64;
+
+}  // namespace
+
+// One step of a candidate sequence through a key's scope part: the
+// separator (or 0) at s, where the candidate's key part ends, and the
+// separator the next step starts at.
+struct key_part {
+    std::size_t s;
+    std::size_t end;     // s plus the separator's width
+    std::size_t next;    // npos: no further step
+    std::size_t reach;   // one past the last key character these depend on
+    bool ended;          // they depend on the key's length
+    bool separatorEnd;   // the key part ends in a separator
+};
+
+namespace {
+
+key_part partAt(std::string const& key, std::size_t s)
+{
+    key_part p;
+    p.s = s;
+    std::size_t w = 0;
+    if (s < key.size()) w = key[s] == ':' ? 2 : key[s] == '$' ? 1 : 0;
+    p.end = s + w;
+    p.separatorEnd = p.end > 0 && p.end <= key.size() && isSeparatorChar(key[p.end - 1]);
+    p.next = std::string::npos;
+    p.reach = s + 2;
+    p.ended = true;
+    if (key.size() >= 2 && s + 2 < key.size()) {
+        std::size_t skip = key[s] == ':' && key[s + 1] == ':' ? 2 : 1;
+        recorded_reads reads(p.reach);
+        p.next = nextSeparator(key, s + skip, reads);
+        p.reach = reads.reach;
+        p.ended = reads.ended;
+    }
+    return p;
+}
+
+// The steps of the latest long key a sequence went through: a sequence over
+// a key that shares a prefix with it keeps the steps the prefix decides.
+struct key_part_chain {
+    std::string text;
+    std::vector<key_part> parts;
+    std::vector<std::size_t> unseparated;  // indexes of parts not ending in a separator
+    unsigned long turn;                    // the sequence that set text
+
+    key_part_chain() : turn(0) {}
+
+    void push(key_part const& p)
+    {
+        if (!p.separatorEnd) unseparated.push_back(parts.size());
+        parts.push_back(p);
+    }
+};
+
+key_part_chain sharedParts;
+unsigned long lastPartsTurn = 0;
 
 }  // namespace
 
@@ -182,7 +269,7 @@ table_iterator enclosingEntry(std::string const& key)
 }
 
 candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
-    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false)
+    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0)
 {
     std::size_t length = relativeLength;
     if (length == std::string::npos)
@@ -197,17 +284,23 @@ bool candidateNames::step()
         if (s == std::string::npos) {
             scopePhase = false;
         } else {
-            std::size_t w = 0;
-            if (s < key.size()) w = key[s] == ':' ? 2 : key[s] == '$' ? 1 : 0;
-            std::size_t const part = s + w;
-
+            std::size_t part = 0;
             std::size_t following = std::string::npos;
-            if (key.size() >= 2 && s + 2 < key.size()) {
-                std::size_t skip = key[s] == ':' && key[s + 1] == ':' ? 2 : 1;
-                following = nextSeparator(key, s + skip);
-                if (following != std::string::npos && following > r) following = std::string::npos;
+            if (key.size() >= long_key) {
+                key_part const& p = parts()[partIndex++];
+                part = p.end;
+                following = p.next;
+            } else {
+                std::size_t w = 0;
+                if (s < key.size()) w = key[s] == ':' ? 2 : key[s] == '$' ? 1 : 0;
+                part = s + w;
+                if (key.size() >= 2 && s + 2 < key.size()) {
+                    std::size_t skip = key[s] == ':' && key[s + 1] == ':' ? 2 : 1;
+                    unrecorded_reads reads;
+                    following = nextSeparator(key, s + skip, reads);
+                }
             }
-            s = following;
+            s = following != std::string::npos && following > r ? std::string::npos : following;
 
             // The key part followed by the relative part, starting with ":":
             // spelt only when asked for.
@@ -266,7 +359,9 @@ std::string const& candidateNames::next()
 std::string const& candidateNames::nextHeld(std::size_t& skipped)
 {
     skipped = 0;
-    while (step()) {
+    for (;;) {
+        if (key.size() >= long_key) skipped += passOver();
+        if (!step()) break;
         if (keyPart == std::string::npos && candidate.empty()) return candidate;
         if (held()) {
             spell();
@@ -311,10 +406,8 @@ bool candidateNames::held()
     return !passedOver() && locate() != 0;
 }
 
-bool candidateNames::passedOver()
+bool candidateNames::lastPartListed()
 {
-    // Keys of a few scopes look their few candidates up directly.
-    if (key.size() < 64) return false;
     long long const version = static_cast<long long>(symbol_table.version());
     if (lastPartVersion != version) {
         std::size_t i = relative.size();
@@ -323,7 +416,14 @@ bool candidateNames::passedOver()
         lastPartLengths = symbol_table.key_lengths_ending_in(relative.data() + i, relative.size() - i);
         lastPartVersion = version;
     }
-    if (!lastPartLengths) return false;
+    return lastPartLengths != 0;
+}
+
+bool candidateNames::passedOver()
+{
+    // Keys of a few scopes look their few candidates up directly.
+    if (key.size() < long_key) return false;
+    if (!lastPartListed()) return false;
     // The candidate is the key part followed by the relative part: its last
     // part is the relative part's when either holds a separator at the end.
     if (!separatorInRelative && !(keyPart > 0 && isSeparatorChar(key[keyPart - 1]))) return false;
@@ -331,6 +431,60 @@ bool candidateNames::passedOver()
     for (std::size_t i = 0; i < lastPartLengths->size(); ++i)
         if ((*lastPartLengths)[i] == length) return false;
     return true;
+}
+
+std::vector<key_part> const& candidateNames::parts()
+{
+    key_part_chain& c = sharedParts;
+    if (partsTurn != 0 && c.turn == partsTurn) return c.parts;
+    // Keep the steps that read only characters this key shares with the
+    // recorded one, then step on to the relative part.
+    std::size_t const shared = tst_avl::common_prefix(key.data(), key.size(), c.text.data(), c.text.size());
+    std::size_t kept = 0;
+    while (kept < c.parts.size() && !c.parts[kept].ended && c.parts[kept].reach <= shared) ++kept;
+    c.parts.resize(kept);
+    while (!c.unseparated.empty() && c.unseparated.back() >= kept) c.unseparated.pop_back();
+    c.text = key;
+    if (c.parts.empty()) c.push(partAt(key, 0));
+    while (c.parts.back().next != std::string::npos && c.parts.back().next <= r)
+        c.push(partAt(key, c.parts.back().next));
+    partsEnd = c.parts.size();
+    while (partsEnd > 1 && c.parts[partsEnd - 1].s > r) --partsEnd;
+    c.turn = partsTurn = ++lastPartsTurn;
+    return c.parts;
+}
+
+std::size_t candidateNames::passOver()
+{
+    if (!scopePhase || s == std::string::npos || key[0] != ':') return 0;
+    if (!lastPartListed()) return 0;
+    std::vector<key_part> const& p = parts();
+    typedef std::vector<key_part>::const_iterator part_iterator;
+    std::size_t const from = partIndex;
+    part_iterator const first = p.begin() + from;
+    // Key parts only grow along the steps. Steps whose key part runs into
+    // the relative part are spelt otherwise.
+    part_iterator last = std::upper_bound(first, p.begin() + partsEnd, r,
+                                          [](std::size_t v, key_part const& k) { return v < k.end; });
+    // Key parts that do not end in a separator are walked.
+    if (!separatorInRelative) {
+        std::vector<std::size_t> const& u = sharedParts.unseparated;
+        std::vector<std::size_t>::const_iterator i = std::lower_bound(u.begin(), u.end(), from);
+        if (i != u.end() && *i < static_cast<std::size_t>(last - p.begin())) last = p.begin() + *i;
+    }
+    // So are those a key of their length may match.
+    for (std::size_t i = 0; i < lastPartLengths->size(); ++i) {
+        std::size_t const length = (*lastPartLengths)[i];
+        if (length < relative.size()) continue;
+        std::size_t const end = length - relative.size();
+        part_iterator at = std::lower_bound(first, last, end,
+                                            [](key_part const& k, std::size_t v) { return k.end < v; });
+        if (at != last && at->end == end) last = at;
+    }
+    std::size_t const to = static_cast<std::size_t>(last - p.begin());
+    partIndex = to;
+    s = to < partsEnd ? p[to].s : std::string::npos;
+    return to - from;
 }
 
 symbol_table_type::node_type* candidateNames::locate()

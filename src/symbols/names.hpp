@@ -43,6 +43,8 @@ table_iterator enclosingEntry(std::string const& key);
 // first, inwards to the full key, then one per using-directive; next()
 // yields "" when exhausted. The key is held by reference and must outlive
 // the sequence.
+struct key_part;
+
 class candidateNames {
 public:
     // relativeLength == std::string::npos stands for var::nameLength.
@@ -92,6 +94,19 @@ private:
     std::vector<std::size_t> const* lastPartLengths;
     long long lastPartVersion;
     bool separatorInRelative;
+    // Asks the table for lastPartLengths when it changed; false when null.
+    bool lastPartListed();
+
+    // Steps through a long key's scope part come from a record shared by
+    // the sequences (valid for this one while its turn is partsTurn);
+    // partIndex is the step s stands at, partsEnd one past the last step.
+    std::size_t partIndex;
+    unsigned long partsTurn;
+    std::size_t partsEnd;
+    std::vector<key_part> const& parts();
+    // Moves over the plain candidates passedOver() would pass over; yields
+    // how many.
+    std::size_t passOver();
 };
 
 #endif

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -369,6 +371,164 @@ TEST_F(NamesTest, HeldCandidatesOfDeepKeysAreTheCandidatesTheTableHolds)
             }
             EXPECT_EQ(expected, found) << key << " with " << n << " keys";
         }
+    }
+}
+
+// Long keys built from scope parts, each a separator and a name that may
+// hold a parameter group; the candidates are every run of leading parts
+// followed by the separator after it and the relative part.
+struct built_key {
+    std::vector<std::string> parts;  // "::N", "$f", "::m(::A::B)const"
+    std::string separator;           // before the relative part
+    std::string relative;
+
+    std::string text() const
+    {
+        std::string t;
+        for (std::string const& p : parts) t += p;
+        return t + separator + relative;
+    }
+    texts candidates() const
+    {
+        texts out;
+        std::string run;
+        for (std::size_t k = 0; k <= parts.size(); ++k) {
+            std::string const next = k < parts.size() ? parts[k].substr(0, parts[k][0] == '$' ? 1 : 2) : separator;
+            out.push_back(run + next + relative);
+            if (k == parts.size()) break;
+            // A "(" that never closes hides the separators after it.
+            if (std::count(parts[k].begin(), parts[k].end(), '(') != std::count(parts[k].begin(), parts[k].end(), ')'))
+                break;
+            run += parts[k];
+        }
+        return out;
+    }
+};
+
+built_key randomKey(std::mt19937& random)
+{
+    static char const* const names[] = {"A", "B", "Scope", "f", "m(int)", "g(::A::B)", "h(*)(::A)", "k(int)const",
+                                        "Outer", "p(::A$x)"};
+    static char const* const relatives[] = {"x", "y", "B::x", "f$x", "x(int)"};
+    built_key k;
+    std::size_t const n = 10 + random() % 16;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string const name = names[random() % 10];
+        // A function's members follow "$"; scopes follow "::".
+        unsigned const kind = i > 0 ? random() % 8 : 7;
+        // A single ":" ends a key part after the character that follows it.
+        if (kind == 0) k.parts.push_back(":c" + name);
+        else k.parts.push_back((kind == 1 || kind == 2 ? "$" : "::") + name);
+    }
+    k.separator = random() % 4 == 0 ? "$" : "::";
+    k.relative = relatives[random() % 5];
+    while (k.text().size() < 64) k.parts.push_back("::Filler");
+    return k;
+}
+
+// A key sharing a prefix with k: parts dropped, renamed or added at the end,
+// or one part changed in the middle.
+built_key relatedKey(built_key k, std::mt19937& random)
+{
+    static char const* const groups[] = {"::h(*)(::A)", "::h(::A)", "::h(*const)(::A)", "::h(*c)", "::h(*)"};
+    std::size_t group = 1;
+    while (group + 1 < k.parts.size() && k.parts[group].compare(0, 4, "::h(") != 0) ++group;
+    switch (random() % 5) {
+    case 3: k.parts[group] = groups[random() % 5]; break;
+    case 0: k.parts.resize(k.parts.size() - 1 - random() % 3); break;
+    case 1: k.parts.push_back("::Inner"); k.parts.push_back("$q"); break;
+    case 2: k.parts[1 + random() % (k.parts.size() - 1)] = random() % 2 ? "::Scope(" : "$Scope"; break;
+    default: k.relative = random() % 2 ? "y" : "x"; break;
+    }
+    while (k.text().size() < 64) k.parts.push_back("::Filler");
+    return k;
+}
+
+// One candidate sequence's held candidates and the candidates passed over
+// before each, and after the last.
+struct held_run {
+    texts held;
+    std::vector<std::size_t> missed;
+};
+
+held_run expectedRun(built_key const& k)
+{
+    held_run run;
+    std::size_t missed = 0;
+    for (std::string const& c : k.candidates()) {
+        if (!symbol_table.contains(c)) {
+            ++missed;
+            continue;
+        }
+        run.held.push_back(c);
+        run.missed.push_back(missed);
+        missed = 0;
+    }
+    run.missed.push_back(missed);
+    return run;
+}
+
+// Steps the sequence to its next held candidate, recording what it yields.
+bool stepHeld(candidateNames& names, held_run& run)
+{
+    std::size_t missed = 0;
+    std::string const& k = names.nextHeld(missed);
+    run.missed.push_back(missed);
+    if (k.empty()) return false;
+    EXPECT_TRUE(names.find() != symbol_table.end()) << k;
+    run.held.push_back(k);
+    return true;
+}
+
+TEST_F(NamesTest, CandidatesOfLongKeysFromPartsSharedBetweenSequences)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 60; ++round) {
+        resetState();
+        std::vector<built_key> keys(1, randomKey(random));
+        for (int i = 0; i < 5; ++i) keys.push_back(relatedKey(keys[random() % keys.size()], random));
+        keys.push_back(randomKey(random));
+        for (built_key const& k : keys) {
+            std::string const text = k.text();
+            ASSERT_GE(text.size(), 64u) << text;
+            EXPECT_EQ(k.candidates(), allCandidates(text, k.relative.size())) << text;
+        }
+        // Store some candidates of some keys, and keys with the same last
+        // part at other lengths; once in a while a last part too common to
+        // list.
+        for (built_key const& k : keys) {
+            texts const c = k.candidates();
+            for (std::size_t i = 0; i < c.size(); ++i)
+                if (random() % 5 == 0) symbol_table[c[i]];
+            if (random() % 3 == 0) symbol_table["::Other" + std::to_string(random() % 40) + "::" + k.relative];
+        }
+        if (round % 10 == 9)
+            for (int i = 0; i < 12; ++i) symbol_table["::Many" + std::to_string(i) + "::x"];
+
+        // Sequences one after another, then two interleaved.
+        for (built_key const& k : keys) {
+            std::string const text = k.text();
+            held_run found;
+            candidateNames names(text, k.relative.size());
+            while (stepHeld(names, found)) {}
+            held_run const expected = expectedRun(k);
+            EXPECT_EQ(expected.held, found.held) << text;
+            EXPECT_EQ(expected.missed, found.missed) << text;
+        }
+        built_key const& a = keys[random() % keys.size()];
+        built_key const& b = keys[random() % keys.size()];
+        std::string const textA = a.text(), textB = b.text();
+        candidateNames namesA(textA, a.relative.size()), namesB(textB, b.relative.size());
+        held_run foundA, foundB;
+        bool moreA = true, moreB = true;
+        while (moreA || moreB) {
+            if (moreA) moreA = stepHeld(namesA, foundA);
+            if (moreB) moreB = stepHeld(namesB, foundB);
+        }
+        EXPECT_EQ(expectedRun(a).held, foundA.held) << textA;
+        EXPECT_EQ(expectedRun(a).missed, foundA.missed) << textA;
+        EXPECT_EQ(expectedRun(b).held, foundB.held) << textB;
+        EXPECT_EQ(expectedRun(b).missed, foundB.missed) << textB;
     }
 }
 
