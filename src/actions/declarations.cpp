@@ -159,18 +159,29 @@ void storedAlongChain(item_list& chain)
     char const* previous = 0;
     std::size_t previousSize = 0;
     symbol_table_type::cursor c = symbol_table.start();
+    // The serial of the previous key when it is that entry's name.
+    unsigned long previousSerial = 0;
     for (std::size_t i = chain.size(); i-- > 0;) {
-        symbolItem const& x = *chain[i];
+        symbolItem& x = *chain[i];
         char const* key = x.name;
         std::size_t size = x.name_size;
+        unsigned long serial = x.name_serial;
         if (hasConstToken(x.declarator)) {
             std::string& k = keys[i % 2];
             k.assign(x.name, x.name_size);
             appendConst(k, x.declarator);
             key = k.data();
             size = k.size();
+            serial = 0;
         }
-        if (previous && previousSize <= size && std::memcmp(key, previous, previousSize) == 0) {
+        // Names of nested scopes start with their scope's name: once seen,
+        // that holds until either name changes.
+        bool continues = previous && previousSerial != 0 && serial != 0 && x.prefix_serial == previousSerial;
+        if (!continues && previous && previousSize <= size && std::memcmp(key, previous, previousSize) == 0) {
+            continues = true;
+            if (serial != 0 && previousSerial != 0) x.prefix_serial = previousSerial;
+        }
+        if (continues) {
             symbol_table.advance(c, key + previousSize, size - previousSize);
         } else {
             c = symbol_table.start();
@@ -178,6 +189,7 @@ void storedAlongChain(item_list& chain)
         }
         previous = key;
         previousSize = size;
+        previousSerial = serial;
         item_ptr stored = tableEntry(symbol_table.position(symbol_table.node_from(c, key + size, 0)));
         if (stored) chain[i] = stored;
     }

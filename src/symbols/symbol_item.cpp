@@ -49,6 +49,8 @@ symbolItem::symbolItem(int tokenId, int tag_)
       state(state_declared),
       name(0),
       name_size(0),
+      name_serial(0),
+      prefix_serial(0),
       param_index(-1),
       category(IDENTIFIER),
       tag(tag_)
@@ -62,6 +64,8 @@ symbolItem::symbolItem(tarsk::token const& token_, int role_, int tag_)
       state(state_declared),
       name(0),
       name_size(0),
+      name_serial(0),
+      prefix_serial(0),
       param_index(-1),
       category(IDENTIFIER),
       tag(tag_)
@@ -77,6 +81,8 @@ symbolItem::symbolItem(symbolItem const& other)
       state(other.state),
       name(0),
       name_size(0),
+      name_serial(0),
+      prefix_serial(0),
       declarator(other.declarator),
       parameters(other.parameters),
       related(other.related),
@@ -103,6 +109,7 @@ symbolItem& symbolItem::operator=(symbolItem const& other)
     delete[] name;
     name = nameCopy;
     name_size = other.name_size;
+    renamed();
     declarator = other.declarator;
     parameters = other.parameters;
     related = other.related;
@@ -160,6 +167,14 @@ void symbolItem::update_name()
     name = rebuilt;
     // A token text may hold a NUL: the name ends there.
     name_size = std::strlen(rebuilt);
+    renamed();
+}
+
+void symbolItem::renamed()
+{
+    static unsigned long lastSerial = 0;
+    name_serial = ++lastSerial;
+    prefix_serial = 0;
 }
 
 void symbolItem::set_scope(item_ptr const& s)

@@ -77,12 +77,20 @@ public:
     int state;
     char* name;  // owned, NUL-terminated; rebuilt by update_name
     std::size_t name_size;  // std::strlen(name), kept by update_name and operator=
+    // Unique to each text name is given; 0 before the first.
+    unsigned long name_serial;
+    // The serial of a name this entry's name was seen to start with (0: none).
+    unsigned long prefix_serial;
     token_list declarator;
     entry_list parameters;
     entry_list related;
     int param_index;
     int category;
     int tag;
+
+private:
+    // A new serial for a new name.
+    void renamed();
 };
 
 // "::", "$" or "" to follow e when a key is formed from e's name.

@@ -271,6 +271,43 @@ TEST_F(DeclarationsTest, CollectDeclTypeOfAQualifiedConstType)
     EXPECT_EQ("::N::A const", scopePrefix(var::declTypes));
 }
 
+// The chain of a found type, each scope replaced by the entry stored under
+// its name, also after a scope moved and left an inner name stale: the
+// inner name no longer starts with its scope's.
+TEST_F(DeclarationsTest, CollectDeclTypeAfterAScopeMoved)
+{
+    item_ptr n = storedEntry("N", ORIGINAL_NAMESPACE_NAME);
+    item_ptr m = storedEntry("M", ORIGINAL_NAMESPACE_NAME);
+    item_ptr a = storedEntry("A", CLASS_NAME, n);
+    item_ptr b = storedEntry("B", CLASS_NAME, a);
+    lexed_source src("N::A::B");
+    collectDeclType(src.first, src.last);
+    EXPECT_EQ((item_list{n, a, b}), var::declTypes);
+
+    a->set_scope(m);
+    symbol_table[a->name] = a;
+    item_ptr other = storedEntry("B", CLASS_NAME, a);
+    ASSERT_EQ(std::string("::M::A::B"), other->name);
+    ASSERT_EQ(std::string("::N::A::B"), b->name);
+    var::declTypes.clear();
+    collectDeclType(src.first, src.last);
+    EXPECT_EQ((item_list{m, a, b}), var::declTypes);
+
+    // The inner name rebuilt with its scope's name left as it was.
+    a->set_scope(n);
+    var::declTypes.clear();
+    collectDeclType(src.first, src.last);
+    EXPECT_EQ((item_list{n, a, b}), var::declTypes);
+    n->category = IDENTIFIER;
+    b->update_name();
+    ASSERT_EQ(std::string("::N$A::B"), b->name);
+    item_ptr under = storedEntry("B", CLASS_NAME, a);
+    symbol_table[b->name] = under;
+    var::declTypes.clear();
+    collectDeclType(src.first, src.last);
+    EXPECT_EQ((item_list{n, a, under}), var::declTypes);
+}
+
 TEST_F(DeclarationsTest, CollectDeclTypeOfAnUnknownName)
 {
     lexed_source src("X const");
