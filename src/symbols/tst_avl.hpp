@@ -600,6 +600,21 @@ private:
         const char* k = key.data();
         std::size_t n = key.size(), i = 0;
         node_type* above = sentinel;  // its equal link holds the current sibling tree
+        // Start where the latest find's path leaves the key.
+        if (path_version_ == erase_version_) {
+            std::size_t shared;
+            const path_type& p = paths_[closest_path(k, n, shared)];
+            std::size_t at = p.steps.size();
+            while (at > 1 && p.steps[at - 1].first > shared) --at;
+            i = p.steps[at - 1].first;
+            above = p.steps[at - 1].second;
+            if (i == n) {
+                if (above->value) return std::make_pair(above, false);
+                above->value = alloc.allocate(v);
+                ++size_;
+                return std::make_pair(above, true);
+            }
+        }
         for (;;) {
             node_type* t = above->equal;
             if (!t) {
