@@ -14,7 +14,7 @@ namespace {
 
 tarsk::token makeToken(token_id id, std::string const& text, int line = 1, int column = 1)
 {
-    return tarsk::token(id, tarsk::string_type(text.c_str()),
+    return tarsk::token(id, tarsk::string_type(text.data(), text.size()),
                         tarsk::position_type(tarsk::string_type("f.cpp"), line, column));
 }
 
@@ -34,7 +34,7 @@ item_ptr identifier(std::string const& text, int category = IDENTIFIER, int role
 // One link of a scope chain, outermost first.
 struct chain_link {
     token_id id;
-    char const* text;
+    std::string text;
     int category;
     int role;
 };
@@ -42,7 +42,7 @@ struct chain_link {
 struct naming_case {
     char const* what;
     std::vector<chain_link> chain;
-    char const* expected;
+    std::string expected;
 };
 
 // Builds the chain outermost first and yields the innermost entry.
@@ -114,10 +114,85 @@ TEST_F(SymbolItemTest, UpdateNameSpellsTheScopeChain)
         {"non-keyword non-identifier continues with $",
          {{T_IDENTIFIER, "A", cls, other}, {T_OPERATOR, "operator", id, other}, {T_IDENTIFIER, "x", id, other}},
          "::A::operator$x"},
+        {"long chain of identifiers, keywords and operators",
+         {{T_IDENTIFIER, "N", ns, other},
+          {T_IDENTIFIER, "C", cls, other},
+          {T_OPERATOR, "operator+", cls, other},
+          {T_IDENTIFIER, "f", id, other},
+          {T_CONST, "const", id, role_keyword},
+          {T_IDENTIFIER, "L", tpl, other},
+          {T_IDENTIFIER, "Inner", cls, other},
+          {T_IDENTIFIER, "v", id, other}},
+         "::N::C::operator+$f$const$L::Inner::v"},
+        {"empty text of the entry itself keeps its scopes",
+         {{T_IDENTIFIER, "N", ns, other}, {T_IDENTIFIER, "C", cls, other}, {T_IDENTIFIER, "", id, other}},
+         "::N::C"},
+        {"empty non-identifier text cuts the chain",
+         {{T_IDENTIFIER, "N", ns, other}, {T_OPERATOR, "", id, other}, {T_IDENTIFIER, "x", id, other}}, "::N"},
+        {"empty text cuts a long name after its first part",
+         {{T_IDENTIFIER, "N", ns, other}, {T_IDENTIFIER, "C", cls, other}, {T_IDENTIFIER, "D", cls, other},
+          {T_IDENTIFIER, "", cls, other}, {T_INT, "int", id, role_keyword}, {T_IDENTIFIER, "x", id, other}},
+         "::N::C::D"},
+        {"built-in keyword outermost", {{T_VOID, "void", id, role_keyword}, {T_IDENTIFIER, "x", id, other}},
+         "void"},
+        {"built-in keyword ends the walk before an empty text",
+         {{T_LONG, "long", id, role_keyword}, {T_IDENTIFIER, "", cls, other}, {T_IDENTIFIER, "x", id, other}},
+         "long"},
+        {"built-in keyword after a long name",
+         {{T_IDENTIFIER, "Outer", ns, other}, {T_IDENTIFIER, "Middle", cls, other},
+          {T_IDENTIFIER, "p", id, fp}, {T_DOUBLE, "double", id, role_keyword}, {T_IDENTIFIER, "x", id, other}},
+         "double"},
+        {"function pointer after a local scope",
+         {{T_IDENTIFIER, "f", id, other}, {T_IDENTIFIER, "p", id, fp}, {T_IDENTIFIER, "x", id, other}}, "::fp$x"},
+        {"function pointers in a row, the last one of class category",
+         {{T_IDENTIFIER, "A", cls, other}, {T_IDENTIFIER, "p", id, fp}, {T_IDENTIFIER, "q", cls, fp},
+          {T_IDENTIFIER, "x", id, other}},
+         "::Apq::x"},
+        {"function pointer innermost", {{T_IDENTIFIER, "N", ns, other}, {T_IDENTIFIER, "void(*)()", id, fp}},
+         "::Nvoid(*)()"},
+        {"text holding a NUL ends the name",
+         {{T_IDENTIFIER, "N", ns, other}, {T_IDENTIFIER, std::string("ab\0cd", 5), cls, other},
+          {T_IDENTIFIER, "x", id, other}},
+         "::N::ab"},
+        {"text starting with a NUL ends the name after the separator",
+         {{T_IDENTIFIER, "N", ns, other}, {T_IDENTIFIER, std::string("\0z", 2), id, other}}, "::N::"},
+        {"non-identifier text holding a NUL", {{T_OPERATOR, std::string("op\0x", 4), id, other}}, "op"},
+        {"texts of every short length",
+         {{T_IDENTIFIER, "a", ns, other}, {T_IDENTIFIER, "bc", ns, other}, {T_IDENTIFIER, "def", ns, other},
+          {T_IDENTIFIER, "ghij", ns, other}, {T_IDENTIFIER, "klmno", ns, other},
+          {T_IDENTIFIER, "pqrstuv", ns, other}, {T_IDENTIFIER, "wxyzABCD", ns, other},
+          {T_IDENTIFIER, "EFGHIJKLMNOP", ns, other}, {T_IDENTIFIER, "QRSTUVWXYZ012345", ns, other},
+          {T_IDENTIFIER, "6789abcdefghijklm", ns, other}},
+         "::a::bc::def::ghij::klmno::pqrstuv::wxyzABCD::EFGHIJKLMNOP::QRSTUVWXYZ012345::6789abcdefghijklm"},
+        {"long texts in the chain",
+         {{T_IDENTIFIER, std::string(300, 'n'), ns, other}, {T_IDENTIFIER, "c", cls, other},
+          {T_IDENTIFIER, std::string(700, 'x'), id, other}},
+         "::" + std::string(300, 'n') + "::c::" + std::string(700, 'x')},
     };
     for (naming_case const& c : cases) {
         item_ptr e = buildChain(c.chain);
-        EXPECT_STREQ(c.expected, e->name) << c.what;
+        EXPECT_EQ(c.expected, std::string(e->name)) << c.what;
+        EXPECT_EQ(c.expected.size(), e->name_size) << c.what;
+    }
+}
+
+TEST_F(SymbolItemTest, EveryBuiltinTypeKeywordRestartsTheName)
+{
+    token_id const builtins[] = {T_CHAR,     T_BOOL,  T_SHORT,  T_INT,  T_LONG,  T_SIGNED,
+                                 T_UNSIGNED, T_FLOAT, T_DOUBLE, T_VOID, T_WCHART};
+    for (token_id id : builtins) {
+        item_ptr e = buildChain({{T_IDENTIFIER, "N", ORIGINAL_NAMESPACE_NAME, role_other},
+                                 {id, "kw", IDENTIFIER, role_keyword},
+                                 {T_IDENTIFIER, "x", IDENTIFIER, role_other}});
+        EXPECT_STREQ("kw", e->name) << "id " << id;
+    }
+    // Other keywords and operators continue the name.
+    token_id const others[] = {T_CONST, T_VOLATILE, T_STATIC, T_AUTO, T_OPERATOR};
+    for (token_id id : others) {
+        item_ptr e = buildChain({{T_IDENTIFIER, "N", ORIGINAL_NAMESPACE_NAME, role_other},
+                                 {id, "kw", IDENTIFIER, role_keyword},
+                                 {T_IDENTIFIER, "x", IDENTIFIER, role_other}});
+        EXPECT_STREQ("::N::kw$x", e->name) << "id " << id;
     }
 }
 
@@ -200,6 +275,13 @@ TEST_F(SymbolItemTest, ChainLimitIsTenThousandEntries)
     chain.back()->set_scope(identifier("n", ORIGINAL_NAMESPACE_NAME));
     EXPECT_THROW(innermost->update_name(), std::exception);
     EXPECT_EQ(expected, innermost->name);
+    EXPECT_EQ(expected.size(), innermost->name_size);
+
+    // A non-identifier entry keeps its own text and walks no chain.
+    item_ptr op = makeEntry(T_OPERATOR, "operator=");
+    op->set_scope(innermost);
+    EXPECT_STREQ("operator=", op->name);
+    EXPECT_EQ(9u, op->name_size);
 
     // set_scope that makes the chain too long keeps the previous scope.
     item_ptr shortScope = identifier("s", CLASS_NAME);
