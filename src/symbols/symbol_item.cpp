@@ -1,6 +1,7 @@
 // Symbol entries: construction, copying, display names and scope separators.
 #include "symbols/symbol_item.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -25,6 +26,25 @@ char* copyText(char const* text, std::size_t length)
     std::memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
+}
+
+// Copies a token text. Most are a few characters: two fixed-size moves that
+// may overlap in the middle cost less than a library call.
+void copyChars(char* to, char const* from, std::size_t length)
+{
+    if (length > 16) {
+        std::memcpy(to, from, length);
+    } else if (length >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + length - 8, from + length - 8, 8);
+    } else if (length >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + length - 4, from + length - 4, 4);
+    } else if (length > 0) {
+        to[0] = from[0];
+        to[length / 2] = from[length / 2];
+        to[length - 1] = from[length - 1];
+    }
 }
 
 bool isBuiltinTypeKeyword(token_id id)
@@ -125,42 +145,63 @@ bool symbolItem::is_identifier() const { return token.id() == T_IDENTIFIER; }
 void symbolItem::update_name()
 {
     // Buffers kept between calls: names are rebuilt for every new entry.
-    static std::vector<char> r;
-    static std::vector<symbolItem const*> chain;
+    static std::vector<char> r(256);
+    static std::vector<symbolItem const*> chain(64);
     std::size_t n = 0;
-    if (r.empty()) r.resize(256);
     if (!is_identifier()) {
         tarsk::string_type const& text = token.get_value();
         if (r.size() < text.size()) r.resize(text.size());
         if (!text.empty()) std::memcpy(r.data(), text.data(), text.size());
         n = text.size();
     } else {
-        chain.clear();
+        // The chain buffer grows up to the limit; a longer chain throws. Its
+        // start and size are kept in locals, as every store would reload them.
+        symbolItem const** first = chain.data();
+        std::size_t room = chain.size();
+        std::size_t length = 0;
         for (symbolItem const* e = this; e; e = e->scope.get()) {
-            if (chain.size() >= max_chain_length) throw std::exception();
-            chain.push_back(e);
+            if (length == room) {
+                if (length >= max_chain_length) throw std::exception();
+                chain.resize(std::min(2 * length, max_chain_length));
+                first = chain.data();
+                room = chain.size();
+            }
+            first[length++] = e;
         }
         // The outermost entry first; a built-in type keyword starts the name again.
-        char const* separator = "::";
-        std::size_t separatorLength = 2;
-        for (std::size_t i = chain.size(); i-- > 0;) {
-            symbolItem const& e = *chain[i];
+        char* begin = r.data();
+        char* out = begin;
+        char* end = begin + r.size();
+        std::size_t separatorLength = 2;  // 2 for "::", 1 for "$", 0 for none
+        for (symbolItem const* const* link = first + length; link != first;) {
+            symbolItem const& e = **--link;
+            // Read before writing: stores through out may alias any entry.
+            token_id const id = e.token.id();
             tarsk::string_type const& text = e.token.get_value();
-            std::size_t const length = text.size();
-            if (length == 0) break;
+            std::size_t const textLength = text.size();
+            char const* const textData = text.data();
+            bool const scopeLike = id == T_IDENTIFIER && isScopeCategory(e.category);
+            if (textLength == 0) break;
             if (e.role == role_function_pointer) separatorLength = 0;
-            bool const restart = isBuiltinTypeKeyword(e.token.id());
-            if (restart) n = 0, separatorLength = 0;
-            if (r.size() < n + separatorLength + length) r.resize(2 * (n + separatorLength + length));
-            char* out = r.data() + n;
-            for (std::size_t k = 0; k < separatorLength; ++k) out[k] = separator[k];
-            std::memcpy(out + separatorLength, text.data(), length);
-            n += separatorLength + length;
+            bool const restart = isBuiltinTypeKeyword(id);
+            if (restart) out = begin, separatorLength = 0;
+            if (static_cast<std::size_t>(end - out) < 2 + textLength) {
+                std::size_t const used = out - begin;
+                r.resize(2 * (used + 2 + textLength));
+                begin = r.data();
+                out = begin + used;
+                end = begin + r.size();
+            }
+            switch (separatorLength) {
+            case 2: *out++ = ':'; *out++ = ':'; break;
+            case 1: *out++ = '$'; break;
+            }
+            copyChars(out, textData, textLength);
+            out += textLength;
             if (restart) break;
-            bool const scopeLike = e.is_identifier() && isScopeCategory(e.category);
-            separator = scopeLike ? "::" : "$";
             separatorLength = scopeLike ? 2 : 1;
         }
+        n = out - begin;
     }
     char* rebuilt = copyText(r.data(), n);
     delete[] name;
