@@ -170,19 +170,35 @@ struct tst_node {
         }
     }
 
+    // The walks below call track.down(n) on entering n's equal link and
+    // track.up(p) on climbing out of p's; no_track ignores both.
+    struct no_track {
+        void down(const tst_node*) {}
+        void up(const tst_node*) {}
+    };
+
     // First key in order within the subtree rooted at n (siblings included).
-    static tst_node* first_from(tst_node* n) {
+    template <class Track>
+    static tst_node* first_from(tst_node* n, Track& track) {
         for (;;) {
-            if (n->low) n = n->low;
-            else if (n->value) return n;
-            else if (n->equal) n = n->equal;
-            else if (n->high) n = n->high;
-            else return climb(n);  // valueless leaf: only in a damaged tree
+            if (n->low) {
+                n = n->low;
+            } else if (n->value) {
+                return n;
+            } else if (n->equal) {
+                track.down(n);
+                n = n->equal;
+            } else if (n->high) {
+                n = n->high;
+            } else {
+                return climb(n, track);  // valueless leaf: only in a damaged tree
+            }
         }
     }
 
     // Next key after everything below n; the sentinel when there is none.
-    static tst_node* climb(tst_node* n) {
+    template <class Track>
+    static tst_node* climb(tst_node* n, Track& track) {
         for (;;) {
             tst_node* p = n->parent;
             if (p->is_sentinel()) {
@@ -191,10 +207,14 @@ struct tst_node {
             }
             if (p->low == n) {
                 if (p->value) return p;
-                if (p->equal) return first_from(p->equal);
-                if (p->high) return first_from(p->high);
+                if (p->equal) {
+                    track.down(p);
+                    return first_from(p->equal, track);
+                }
+                if (p->high) return first_from(p->high, track);
             } else if (p->equal == n) {
-                if (p->high) return first_from(p->high);
+                track.up(p);
+                if (p->high) return first_from(p->high, track);
             } else if (p->high != n) {
                 throw std::exception();
             }
@@ -202,10 +222,27 @@ struct tst_node {
         }
     }
 
+    template <class Track>
+    static tst_node* next(tst_node* n, Track& track) {
+        if (n->equal) {
+            track.down(n);
+            return first_from(n->equal, track);
+        }
+        if (n->high) return first_from(n->high, track);
+        return climb(n, track);
+    }
+
+    static tst_node* first_from(tst_node* n) {
+        no_track t;
+        return first_from(n, t);
+    }
+    static tst_node* climb(tst_node* n) {
+        no_track t;
+        return climb(n, t);
+    }
     static tst_node* next(tst_node* n) {
-        if (n->equal) return first_from(n->equal);
-        if (n->high) return first_from(n->high);
-        return climb(n);
+        no_track t;
+        return next(n, t);
     }
 };
 
@@ -282,8 +319,13 @@ public:
         return *node_->value;
     }
 
+    // A known key is carried along to the next node; otherwise it is left
+    // to be rebuilt when read.
     tst_iterator& operator++() {
-        if (node_ && !node_->is_sentinel()) node_ = node_type::next(node_);
+        if (node_ && !node_->is_sentinel()) {
+            if (!(dirty & 1)) return step_with_key();
+            node_ = node_type::next(node_);
+        }
         dirty = 3;
         return *this;
     }
@@ -305,6 +347,33 @@ private:
 
     void check_dereferenceable() const {
         if (!node_ || node_->is_sentinel()) throw bad_dereference();
+    }
+
+    // Keeps a key minus its last segment in step with a walk.
+    struct prefix_track {
+        Key& prefix;
+        void down(const node_type* n) { prefix.append(n->segment(), n->length()); }
+        void up(const node_type* p) { prefix.resize(prefix.size() - p->length()); }
+    };
+
+    // operator++ while key_ is node_'s key. The plain walk comes first, so
+    // that a damaged tree throws before the key is touched; the same walk
+    // then turns the key minus node_'s segment into the prefix of the node
+    // found, whose segment completes it.
+    tst_iterator& step_with_key() {
+        node_type* n = node_type::next(node_);
+        if (n->is_sentinel()) {
+            node_ = n;
+            dirty = 3;
+            return *this;
+        }
+        key_.resize(key_.size() - node_->length());
+        prefix_track track = {key_};
+        node_type::next(node_, track);
+        key_.append(n->segment(), n->length());
+        node_ = n;
+        dirty = 2;
+        return *this;
     }
 
     // Concatenates the segments of the node and of every node whose equal
