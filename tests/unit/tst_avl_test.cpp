@@ -416,6 +416,256 @@ TEST(TstAvl, RandomOperationsMatchOrderedMap) {
     }
 }
 
+// Iteration that reads keys only now and then: the key is carried from node
+// to node while it is known and rebuilt when it is not.
+
+// Compares the key at it with expected, read one of three ways.
+::testing::AssertionResult key_is(const table::iterator& it, const std::string& expected, unsigned how) {
+    const std::string* got;
+    if (how == 0) {
+        got = &it.key();
+    } else if (how == 1) {
+        got = it->first;
+    } else {
+        const table::view_type& v = *it;
+        if (v.first != &it.key()) return ::testing::AssertionFailure() << "view does not show the iterator's key";
+        got = v.first;
+    }
+    if (*got != expected)
+        return ::testing::AssertionFailure() << "key of " << got->size() << " characters, expected "
+                                             << expected.size() << ": '" << got->substr(0, 80) << "'";
+    return ::testing::AssertionSuccess();
+}
+
+struct read_case {
+    const char* name;
+    std::vector<std::string> keys;
+};
+
+// Every subset of the steps at which the key is read, on small tables whose
+// walks climb out of equal links, enter them from low and high links, and
+// pass keys that are prefixes of others.
+TEST(TstAvl, KeysReadAtAnySubsetOfSteps) {
+    const read_case cases[] = {
+        {"chain of prefixes", {"a", "ab", "abc", "abcd", "abcde"}},
+        {"split segments", {"abc", "abd", "ab", "abce", "b", "abcf"}},
+        {"climb several levels", {"x:y:z:1", "x:y:z:2", "x:y:3", "x:4", "y"}},
+        {"rotated siblings", {"p5", "p4", "p3", "p2", "p1", "p", "q"}},
+        {"low child enters equal", {"m", "mz", "ma", "maa", "mab", "n", "l"}},
+        {"valueless siblings entered", {"a", "bc", "bd", "ce", "cf"}},
+        {"signed order", {"\x01", "\x80", "\x80\xff", "\xff", "\xff\x01", "a"}},
+    };
+    for (const read_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table t;
+        oracle o;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            value_ptr v = boost::make_shared<int>(static_cast<int>(i));
+            t.insert(std::make_pair(c.keys[i], v));
+            o.insert(std::make_pair(c.keys[i], v));
+        }
+        ASSERT_EQ("", t.check_invariants());
+        for (unsigned mask = 0; mask < (1u << o.size()); ++mask) {
+            SCOPED_TRACE(mask);
+            table::iterator it = t.begin();
+            unsigned step = 0;
+            for (oracle::const_iterator e = o.begin(); e != o.end(); ++e, ++it, ++step) {
+                ASSERT_NE(t.end(), it);
+                ASSERT_EQ(e->second, it.value());
+                if (mask & (1u << step)) ASSERT_TRUE(key_is(it, e->first, step % 3)) << "step " << step;
+            }
+            ASSERT_EQ(t.end(), it);
+            ++it;
+            ASSERT_EQ(t.end(), it);
+        }
+    }
+}
+
+// Keys of nested scopes as a symbol table holds them: a scope's key is a
+// prefix of its members', scopes nest hundreds deep, names now and then
+// run to hundreds of characters, and the members of a scope start with
+// many different characters, so sibling trees grow deep and rotate. Some
+// keys are cuts of others, mostly inside a segment, to split nodes.
+class scope_keys {
+public:
+    explicit scope_keys(unsigned seed) : rng(seed) {}
+
+    std::string next(const std::vector<std::string>& made) {
+        static const char* const seps[] = {"::", "::", "::", "$", "<"};
+        if (made.empty()) return "::N";
+        // Mostly in the longest or any of the latest keys (deep nesting),
+        // else in one of the first four (wide scopes) or anywhere.
+        std::size_t n = made.size(), recent = n < 8 ? n : 8;
+        unsigned roll = pick(20);
+        std::size_t at;
+        if (roll < 6) {
+            at = n - 1;
+            for (std::size_t i = n - recent; i < n; ++i)
+                if (made[i].size() > made[at].size()) at = i;
+        } else if (roll < 12) {
+            at = n - 1 - pick(unsigned(recent));
+        } else if (roll < 17) {
+            at = pick(n < 4 ? unsigned(n) : 4u);
+        } else {
+            at = pick(unsigned(n));
+        }
+        if (pick(10) == 0 && made[at].size() > 1) return made[at].substr(0, 1 + pick(unsigned(made[at].size() - 1)));
+        return made[at] + seps[pick(5)] + name();
+    }
+
+    unsigned pick(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(rng); }
+    std::mt19937& engine() { return rng; }
+
+private:
+    std::string name() {
+        static const char first[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_\x80\xc3\xff";
+        static const char rest[] = "abxyz019_";
+        std::size_t len = pick(20) == 0 ? 200 + pick(200) : pick(6);
+        std::string s(1, first[pick(sizeof first - 1)]);
+        for (std::size_t i = 0; i < len; ++i) s += rest[pick(sizeof rest - 1)];
+        return s;
+    }
+
+    std::mt19937 rng;
+};
+
+void add_scopes(table& t, oracle& o, scope_keys& gen, std::size_t count, int& counter) {
+    std::vector<std::string> made;
+    while (made.size() < count) made.push_back(gen.next(made));
+    std::shuffle(made.begin(), made.end(), gen.engine());
+    for (const std::string& k : made) {
+        value_ptr v = boost::make_shared<int>(++counter);
+        if (t.insert(std::make_pair(k, v)).second) o.insert(std::make_pair(k, v));
+    }
+}
+
+// Two iterators walk t in step, each reading its key at about percent of
+// the steps; now and then one is copied into the other or moved on by a
+// post-increment, whose copy keeps the key it had.
+void walk_in_step(const table& t, const oracle& o, scope_keys& gen, unsigned percent) {
+    table::iterator a = t.begin(), b = a;
+    std::size_t step = 0;
+    for (oracle::const_iterator e = o.begin(); e != o.end(); ++e, ++step) {
+        ASSERT_NE(t.end(), a) << "step " << step;
+        ASSERT_EQ(a, b) << "step " << step;
+        if (gen.pick(100) < percent) ASSERT_TRUE(key_is(a, e->first, gen.pick(3))) << "step " << step;
+        if (gen.pick(100) < percent) ASSERT_TRUE(key_is(b, e->first, gen.pick(3))) << "step " << step;
+        unsigned roll = gen.pick(100);
+        if (roll < 5) b = a;
+        else if (roll < 10) b = table::iterator(a);
+        ++a;
+        if (roll >= 90) {
+            table::iterator old = b++;
+            ASSERT_TRUE(key_is(old, e->first, gen.pick(3))) << "step " << step;
+        } else {
+            ++b;
+        }
+    }
+    ASSERT_EQ(t.end(), a);
+    ASSERT_EQ(t.end(), b);
+}
+
+// One walk that erases the element at the iterator now and then and goes
+// on from the position erase() returns.
+void walk_erasing(table& t, oracle& o, scope_keys& gen, unsigned percent) {
+    table::iterator it = t.begin();
+    std::size_t step = 0;
+    for (oracle::iterator e = o.begin(); e != o.end(); ++step) {
+        ASSERT_NE(t.end(), it) << "step " << step;
+        if (gen.pick(100) < percent) ASSERT_TRUE(key_is(it, e->first, gen.pick(3))) << "step " << step;
+        if (gen.pick(100) < 4) {
+            it = t.erase(it);
+            e = o.erase(e);
+        } else {
+            ++it;
+            ++e;
+        }
+    }
+    ASSERT_EQ(t.end(), it);
+    ASSERT_EQ("", t.check_invariants());
+}
+
+TEST(TstAvl, IterationOverNestedScopesMatchesOrderedMap) {
+    const unsigned percents[] = {100, 70, 20, 0};
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        scope_keys gen(seed);
+        table t;
+        oracle o;
+        int counter = 0;
+        add_scopes(t, o, gen, 1500, counter);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            ASSERT_EQ("", t.check_invariants());
+            ASSERT_EQ(o.size(), t.size());
+            for (unsigned p : percents) {
+                SCOPED_TRACE(p);
+                ASSERT_NO_FATAL_FAILURE(walk_in_step(t, o, gen, p));
+            }
+            ASSERT_NO_FATAL_FAILURE(walk_erasing(t, o, gen, 60));
+            // Between walks: erase a quarter by key, add new scopes.
+            std::vector<std::string> victims;
+            for (const oracle::value_type& e : o)
+                if (gen.pick(4) == 0) victims.push_back(e.first);
+            for (const std::string& k : victims) {
+                ASSERT_EQ(1u, t.erase(k));
+                o.erase(k);
+            }
+            add_scopes(t, o, gen, 400, counter);
+        }
+    }
+}
+
+// Walks from a key of 65,540 characters (a 32-bit length field) into its
+// members and back out.
+TEST(TstAvl, IterationCarriesVeryLongSegments) {
+    table t;
+    oracle o;
+    std::string scope = "::" + std::string(65540, 'q');
+    const std::vector<std::string> keys = {scope, scope + "::a", scope + "::b", scope + "$x", "::r", scope + "::a::c"};
+    for (const std::string& k : keys) {
+        value_ptr v = boost::make_shared<int>(0);
+        t.insert(std::make_pair(k, v));
+        o.insert(std::make_pair(k, v));
+    }
+    table::iterator it = t.begin();
+    for (oracle::const_iterator e = o.begin(); e != o.end(); ++e, ++it) ASSERT_TRUE(key_is(it, e->first, 0));
+    EXPECT_EQ(t.end(), it);
+}
+
+// A walk that meets a lying parent link throws before anything changes: the
+// iterator stays where it was, with the key it had.
+TEST(TstAvl, ThrowingStepKeepsPositionAndKey) {
+    table t;
+    run(t, {"+ac", "+ad", "+b"});
+    ASSERT_EQ("<|a{<|c=0|d=1>}|b=2>", dump(t.root()));
+    node* c = t.root()->equal;
+    node* b = t.root()->high;
+    table::iterator known = t.find("ad");
+    ASSERT_EQ("ad", known.key());
+    table::iterator fresh = t.find("ad");
+    c->parent = b;  // climbing from d meets b, which does not hold c
+    for (table::iterator* it : {&known, &fresh}) {
+        bool thrown = false;
+        try {
+            ++*it;
+        } catch (const std::exception& e) {
+            thrown = true;
+            EXPECT_TRUE(typeid(e) == typeid(std::exception));
+        }
+        EXPECT_TRUE(thrown);
+        EXPECT_EQ(t.find("ad"), *it);
+    }
+    EXPECT_EQ("ad", known.key());
+    EXPECT_EQ("ad", *known->first);
+    EXPECT_THROW(fresh.key(), std::exception);  // rebuilding goes up the lying link
+    c->parent = t.root();
+    ++known;
+    EXPECT_EQ("b", known.key());
+    ++fresh;
+    EXPECT_EQ("b", fresh.key());
+}
+
 // Cursors kept across insertions and erasures: while the rules of their
 // validity hold (no split, merge or removal since; for a failed cursor, no
 // key added either), the lookup from a cursor agrees with find of the whole
