@@ -525,10 +525,10 @@ symbol_table_type::node_type* candidateNames::locate()
     } else {
         c = symbol_table.seek(key.data(), keyPart);
     }
-    if (at == w.stops.size()) {
-        w.stops.push_back(std::make_pair(keyPart, c));
-        w.walked.append(key, from, keyPart - from);
-    }
+    // A stop between two others saves the next walk to this key part.
+    if (at == w.stops.size()) w.walked.append(key, from, keyPart - from);
+    w.stops.insert(w.stops.begin() + at, std::make_pair(keyPart, c));
+    stopHint = at + 1;
     return symbol_table.node_from(c, relative.data(), relative.size());
 }
 
