@@ -345,7 +345,7 @@ void collectDeclSpecifiers(tarsk_iterator first, tarsk_iterator last)
     if (text.size() > 2 && text.compare(0, 2, "::") == 0) text.erase(0, 2);
     item_ptr e = newEntry(retextedToken(*typePosition, text), role_other, typePosition);
     if (typenameSeen) {
-        e->category = CLASS_NAME;
+        e->set_category(CLASS_NAME);
         storeEntry(e);
     }
     var::declSpecifiers.push_back(e);
@@ -391,10 +391,10 @@ void declareName(tarsk_iterator first, tarsk_iterator last)
     if (t.id() != T_IDENTIFIER) t.set_token_id(T_IDENTIFIER);
     item_ptr v = newEntry(t, role_other, first);
     if (isTypedefToken(var::declTypes.front())) {
-        v->role = role_typedef_name;
-        v->category = TYPEDEF_NAME;
+        v->set_role(role_typedef_name);
+        v->set_category(TYPEDEF_NAME);
     } else {
-        v->role = role_member;
+        v->set_role(role_member);
     }
     v->update_name();
     v->set_scope(tableEntry(enclosingEntry(key)));
@@ -473,11 +473,11 @@ void declareDeclarator(tarsk_iterator first, tarsk_iterator last)
     item_ptr f;
     if (member) {
         f = tableEntry(previous);
-        f->role = role_method;
+        f->set_role(role_method);
         f->update_name();
     } else {
         f = newEntry(identifierToken(entryText, *first), isTypedef ? role_typedef_name : role_method, first);
-        if (isTypedef) f->category = TYPEDEF_NAME;
+        if (isTypedef) f->set_category(TYPEDEF_NAME);
         f->set_scope(tableEntry(enclosingEntry(key)));
         f->set_declarator(qualifiers);
         if (!var::templatePrms.empty()) {

@@ -45,6 +45,7 @@ item_ptr declaredNameScope(std::string const& text, tarsk_iterator const& first)
     item_ptr e = scratchScope(text, first);
     if (e->token.id() == T_OPERATOR) {
         e->token.set_token_id(T_IDENTIFIER);
+        e->name_inputs_changed();
         e->update_name();
     }
     return e;
@@ -74,7 +75,7 @@ void setScopeOfKey(item_ptr const& e, std::string const& key)
 item_ptr declareEntry(std::string const& text, int role, int category, tarsk_iterator const& first)
 {
     item_ptr e = newEntry(identifierToken(text, firstToken(first)), role, first);
-    e->category = category;
+    e->set_category(category);
     setScopeOfKey(e, qualifyName(text));
     storeEntry(e);
     return e;
@@ -189,7 +190,7 @@ void declareNamespaceAlias(tarsk_iterator first, tarsk_iterator last)
     }
 
     item_ptr e = newEntry(identifierToken(alias, firstToken(first)), role_other, first);
-    e->category = NAMESPACE_ALIAS;
+    e->set_category(NAMESPACE_ALIAS);
     item_ptr namespaceEntry = findEntry(qualifyName(target));
     if (namespaceEntry) e->set_type(namespaceEntry);
     setScopeOfKey(e, qualifyName(alias));
@@ -211,7 +212,7 @@ void declareClassName(tarsk_iterator first, tarsk_iterator)
 
     // A class template: its pending parameters become classes inside it.
     var::currentItem = e;
-    e->category = TEMPLATE_NAME;
+    e->set_category(TEMPLATE_NAME);
     item_ptr scope = findEntry(e->name);
     for (item_list::iterator it = var::templatePrms.begin(); it != var::templatePrms.end(); ++it) {
         item_ptr const& p = *it;
@@ -244,7 +245,7 @@ void enterTypedefClass(tarsk_iterator first, tarsk_iterator)
     item_ptr const stored = findEntry(key);
     if (stored && !samePlace(stored->token, name)) return;
     item_ptr e = newEntry(identifierToken(text, name), role_other, first);
-    e->category = CLASS_NAME;
+    e->set_category(CLASS_NAME);
     setScopeOfKey(e, key);
     storeEntry(e);
     var::scopes.push_back(e);

@@ -53,7 +53,7 @@ void eraseOwnKey(item_ptr const& p)
 void storeUnboundTemplatePrm(item_ptr const& p)
 {
     markTemplateParameter(p);
-    p->category = CLASS_NAME;
+    p->set_category(CLASS_NAME);
     std::string const key = qualifyName(templatePrmText(*p));
     p->set_scope(tableEntry(enclosingEntry(key)));
     // A name declared before is hidden until the template declaration ends.
@@ -107,7 +107,7 @@ void dropPendingTemplatePrms()
 void bindToClassTemplate(item_ptr const& p, item_ptr const& owner)
 {
     eraseOwnKey(p);
-    p->category = CLASS_NAME;
+    p->set_category(CLASS_NAME);
     p->set_scope(owner);
     storeEntry(p);
 }

@@ -185,7 +185,10 @@ void numberParameters(tarsk_iterator const& position)
 
         item_ptr parameter = v != var::prmVars.end() ? prmEntry(v->second) : item_ptr();
         if (parameter && parameter->param_index == i) {
-            if (parameter->token.id() != T_IDENTIFIER) parameter->token.set_token_id(T_IDENTIFIER);
+            if (parameter->token.id() != T_IDENTIFIER) {
+                parameter->token.set_token_id(T_IDENTIFIER);
+                parameter->name_inputs_changed();
+            }
             if (v->second.id() != T_IDENTIFIER) v->second.set_token_id(T_IDENTIFIER);
         } else {
             item_ptr const typeEntry = prmEntry(p->second);
@@ -240,8 +243,11 @@ bool newMethod(table_iterator previous, item_ptr const& entry, tarsk_iterator co
         }
         compareParameters(old, entry, *o, q, v->second, position);
         if (q->state != state_defined) {
-            if (q->token.id() != T_IDENTIFIER) q->token.set_token_id(T_IDENTIFIER);
-            q->role = role_parameter;
+            if (q->token.id() != T_IDENTIFIER) {
+                q->token.set_token_id(T_IDENTIFIER);
+                q->name_inputs_changed();
+            }
+            q->set_role(role_parameter);
             q->update_name();
             q->set_scope(findEntry(entry->name));
             q->param_index = n;

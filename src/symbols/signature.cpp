@@ -110,7 +110,7 @@ item_ptr declareFunctionPointer(std::string const& name, tarsk::tarsk_iterator c
 {
     token t(T_IDENTIFIER, tarsk::string_type(name.c_str(), name.size()), position->get_position());
     item_ptr e(new symbolItem(t, role_other, static_cast<int>(position.index)));
-    e->role = role_function_pointer;
+    e->set_role(role_function_pointer);
     e->update_name();
     symbol_table[e->name] = e;
     return e;

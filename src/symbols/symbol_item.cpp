@@ -71,6 +71,10 @@ symbolItem::symbolItem(int tokenId, int tag_)
       name_size(0),
       name_serial(0),
       prefix_serial(0),
+      built_epoch(0),
+      chain_length(1),
+      chain_open(false),
+      built_through(false),
       param_index(-1),
       category(IDENTIFIER),
       tag(tag_)
@@ -86,6 +90,10 @@ symbolItem::symbolItem(tarsk::token const& token_, int role_, int tag_)
       name_size(0),
       name_serial(0),
       prefix_serial(0),
+      built_epoch(0),
+      chain_length(1),
+      chain_open(false),
+      built_through(false),
       param_index(-1),
       category(IDENTIFIER),
       tag(tag_)
@@ -103,6 +111,10 @@ symbolItem::symbolItem(symbolItem const& other)
       name_size(0),
       name_serial(0),
       prefix_serial(0),
+      built_epoch(0),
+      chain_length(1),
+      chain_open(false),
+      built_through(false),
       declarator(other.declarator),
       parameters(other.parameters),
       related(other.related),
@@ -130,6 +142,7 @@ symbolItem& symbolItem::operator=(symbolItem const& other)
     name = nameCopy;
     name_size = other.name_size;
     renamed();
+    built_epoch = 0;
     declarator = other.declarator;
     parameters = other.parameters;
     related = other.related;
@@ -147,12 +160,40 @@ void symbolItem::update_name()
     // Buffers kept between calls: names are rebuilt for every new entry.
     static std::vector<char> r(256);
     static std::vector<symbolItem const*> chain(64);
+    // Names built through this one may follow it no longer, and none of
+    // them may be the start of this one (scopes can form a cycle).
+    if (built_through) ++names_epoch;
     std::size_t n = 0;
+    bool open = false;
+    std::size_t entries = 1;
+    symbolItem const* const s = scope.get();
     if (!is_identifier()) {
         tarsk::string_type const& text = token.get_value();
         if (r.size() < text.size()) r.resize(text.size());
         if (!text.empty()) std::memcpy(r.data(), text.data(), text.size());
         n = text.size();
+    } else if (s && s->built_epoch != 0 && s->built_epoch == names_epoch) {
+        // The scope's name is what its chain spells now: this one follows it.
+        if (s->chain_length >= max_chain_length) throw std::exception();
+        entries = s->chain_length + 1;
+        s->built_through = true;
+        tarsk::string_type const& text = token.get_value();
+        std::size_t const textLength = text.size();
+        if (r.size() < s->name_size + 2 + textLength) r.resize(2 * (s->name_size + 2 + textLength));
+        char* out = r.data();
+        std::memcpy(out, s->name, s->name_size);
+        out += s->name_size;
+        // A chain the scope's name does not spell to its end ends there.
+        if (s->chain_open && textLength != 0) {
+            if (role != role_function_pointer) {
+                if (isScopeCategory(s->category)) *out++ = ':', *out++ = ':';
+                else *out++ = '$';
+            }
+            copyChars(out, text.data(), textLength);
+            out += textLength;
+            open = true;
+        }
+        n = out - r.data();
     } else {
         // The chain buffer grows up to the limit; a longer chain throws. Its
         // start and size are kept in locals, as every store would reload them.
@@ -168,11 +209,13 @@ void symbolItem::update_name()
             }
             first[length++] = e;
         }
+        entries = length;
         // The outermost entry first; a built-in type keyword starts the name again.
         char* begin = r.data();
         char* out = begin;
         char* end = begin + r.size();
         std::size_t separatorLength = 2;  // 2 for "::", 1 for "$", 0 for none
+        bool spelt = true;  // no entry ended the name early
         for (symbolItem const* const* link = first + length; link != first;) {
             symbolItem const& e = **--link;
             // Read before writing: stores through out may alias any entry.
@@ -181,7 +224,10 @@ void symbolItem::update_name()
             std::size_t const textLength = text.size();
             char const* const textData = text.data();
             bool const scopeLike = id == T_IDENTIFIER && isScopeCategory(e.category);
-            if (textLength == 0) break;
+            if (textLength == 0) {
+                spelt = false;
+                break;
+            }
             if (e.role == role_function_pointer) separatorLength = 0;
             bool const restart = isBuiltinTypeKeyword(id);
             if (restart) out = begin, separatorLength = 0;
@@ -198,9 +244,15 @@ void symbolItem::update_name()
             }
             copyChars(out, textData, textLength);
             out += textLength;
-            if (restart) break;
+            if (restart) {
+                spelt = false;
+                break;
+            }
             separatorLength = scopeLike ? 2 : 1;
         }
+        open = spelt;
+        // This name is built through every entry of the chain above it.
+        for (std::size_t i = 1; i < length; ++i) first[i]->built_through = true;
         n = out - begin;
     }
     char* rebuilt = copyText(r.data(), n);
@@ -209,6 +261,9 @@ void symbolItem::update_name()
     // A token text may hold a NUL: the name ends there.
     name_size = std::strlen(rebuilt);
     renamed();
+    built_epoch = is_identifier() ? names_epoch : 0;
+    chain_length = entries;
+    chain_open = open && name_size == n;
 }
 
 void symbolItem::renamed()
@@ -216,6 +271,28 @@ void symbolItem::renamed()
     static unsigned long lastSerial = 0;
     name_serial = ++lastSerial;
     prefix_serial = 0;
+    // Names built through this one may no longer be what their chains spell.
+    if (built_through) ++names_epoch;
+}
+
+unsigned long symbolItem::names_epoch = 1;
+
+void symbolItem::set_role(int r)
+{
+    role = r;
+    name_inputs_changed();
+}
+
+void symbolItem::set_category(int c)
+{
+    category = c;
+    if (built_through) ++names_epoch;
+}
+
+void symbolItem::name_inputs_changed()
+{
+    if (built_through) ++names_epoch;
+    built_epoch = 0;
 }
 
 void symbolItem::set_scope(item_ptr const& s)

@@ -60,6 +60,12 @@ public:
 
     // Throws std::exception when s is this entry; rebuilds the name.
     void set_scope(item_ptr const& s);
+    // Changes of what names are built from, once names may have been built
+    // through this entry: its role and category, and its token
+    // (name_inputs_changed after the change).
+    void set_role(int r);
+    void set_category(int c);
+    void name_inputs_changed();
     item_ptr get_scope() const { return scope; }
     item_ptr get_type() const { return type; }
     void set_type(item_ptr const& t) { type = t; }
@@ -91,6 +97,16 @@ public:
 private:
     // A new serial for a new name.
     void renamed();
+
+    // A name is built on its scope's where that name is what the scope's
+    // chain spells now: built along the chain (an identifier's) at the
+    // current names_epoch, which changes whenever a name something was built
+    // through changes, or what it was built from.
+    unsigned long built_epoch;  // 0: not built along a chain since the last change
+    std::size_t chain_length;   // entries on the chain, this one included
+    bool chain_open;            // the name spells every entry of the chain
+    mutable bool built_through; // a name was built through this one
+    static unsigned long names_epoch;
 };
 
 // "::", "$" or "" to follow e when a key is formed from e's name.

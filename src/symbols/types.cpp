@@ -238,7 +238,7 @@ table_iterator findTemplateInstance(std::string const& key, tarsk::tarsk_iterato
     tarsk::token t(T_IDENTIFIER, tarsk::string_type(key.substr(textStart).c_str()),
                    position->get_position());
     item_ptr instance(new symbolItem(t, role_other, position.index));
-    instance->category = CLASS_NAME;
+    instance->set_category(CLASS_NAME);
     instance->set_scope(tableEntry(enclosingEntry(key)));
     instance->state = state_defined;
     std::string const name = instance->name;

@@ -298,7 +298,7 @@ TEST_F(DeclarationsTest, CollectDeclTypeAfterAScopeMoved)
     var::declTypes.clear();
     collectDeclType(src.first, src.last);
     EXPECT_EQ((item_list{n, a, b}), var::declTypes);
-    n->category = IDENTIFIER;
+    n->set_category(IDENTIFIER);
     b->update_name();
     ASSERT_EQ(std::string("::N$A::B"), b->name);
     item_ptr under = storedEntry("B", CLASS_NAME, a);

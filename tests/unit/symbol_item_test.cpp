@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <exception>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -514,6 +516,135 @@ TEST_F(SymbolItemTest, TableShorthands)
     EXPECT_FALSE(findEntry("::h"));
     EXPECT_FALSE(tableEntry(symbol_table.end()));
     EXPECT_EQ(f, tableEntry(symbol_table.find("::f")));
+}
+
+// The name the naming rules give x from the entries as they are now.
+std::string spelled(symbolItem const& x)
+{
+    auto textOf = [](symbolItem const& e) { return std::string(e.token.get_value().data(), e.token.get_value().size()); };
+    std::string out;
+    if (!x.is_identifier()) {
+        out = textOf(x);
+    } else {
+        std::vector<symbolItem const*> chain;
+        for (symbolItem const* e = &x; e; e = e->scope.get()) chain.push_back(e);
+        std::string separator = "::";
+        for (std::size_t i = chain.size(); i-- > 0;) {
+            symbolItem const& e = *chain[i];
+            std::string const text = textOf(e);
+            if (text.empty()) break;
+            if (e.role == role_function_pointer) separator.clear();
+            token_id const id = e.token.id();
+            bool const restart = id == T_CHAR || id == T_BOOL || id == T_SHORT || id == T_INT || id == T_LONG ||
+                                 id == T_SIGNED || id == T_UNSIGNED || id == T_FLOAT || id == T_DOUBLE ||
+                                 id == T_VOID || id == T_WCHART;
+            if (restart) out.clear(), separator.clear();
+            out += separator + text;
+            if (restart) break;
+            separator = id == T_IDENTIFIER && e.category >= CLASS_NAME && e.category <= TEMPLATE_NAME ? "::" : "$";
+        }
+    }
+    return out.substr(0, out.find('\0'));
+}
+
+// Names rebuilt after random changes to the entries of a forest of scopes,
+// made the way the actions make them, against the rules applied afresh.
+TEST_F(SymbolItemTest, NamesFollowChangesAnywhereOnTheChain)
+{
+    std::mt19937 random(11);
+    int const categories[] = {IDENTIFIER, CLASS_NAME, NAMESPACE_ALIAS, TEMPLATE_NAME, TYPEDEF_NAME};
+    int const roles[] = {role_other, role_member, role_function_pointer};
+    std::vector<item_ptr> entries;
+    auto any = [&]() { return entries[random() % entries.size()]; };
+    auto encloses = [](item_ptr const& outer, item_ptr const& e) {
+        for (symbolItem const* s = e.get(); s; s = s->scope.get())
+            if (s == outer.get()) return true;
+        return false;
+    };
+    auto expectSpelled = [](item_ptr const& e, int step) {
+        ASSERT_EQ(spelled(*e), std::string(e->name)) << "step " << step;
+        ASSERT_EQ(std::strlen(e->name), e->name_size) << "step " << step;
+    };
+    // A change is made to an entry whose name is built afresh half the time.
+    auto changed = [&]() {
+        if (random() % 2) return any();
+        item_ptr e = identifier("c", categories[random() % 5], roles[random() % 3]);
+        e->set_scope(any());
+        entries.push_back(e);
+        return e;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        item_ptr touched;  // the entry a change was made to
+        unsigned const op = entries.size() < 6 ? 0 : random() % 10;
+        if (entries.size() > 60) entries.erase(entries.begin() + random() % entries.size());
+        if (op == 0) {
+            unsigned const kind = random() % 20;
+            token_id const id = kind == 0 ? T_INT : kind == 1 ? T_OPERATOR : T_IDENTIFIER;
+            std::string const text = kind == 2 ? "" : kind == 3 ? std::string("n\0ul", 4) : kind == 1 ? "operator+" : id == T_INT ? "int" : "e" + std::to_string(step);
+            item_ptr e = makeEntry(id, text, categories[random() % 5], roles[random() % 3]);
+            if (!entries.empty() && random() % 4 != 0) e->set_scope(any());
+            expectSpelled(e, step);
+            entries.push_back(e);
+        } else if (op <= 2) {
+            item_ptr e = any(), s = random() % 8 == 0 ? item_ptr() : any();
+            if (s && encloses(e, s)) continue;
+            e->set_scope(s);
+            expectSpelled(e, step);
+        } else if (op == 3) {
+            touched = changed();
+            touched->set_category(categories[random() % 5]);
+        } else if (op == 4) {
+            touched = changed();
+            touched->set_role(roles[random() % 3]);
+        } else if (op == 5) {
+            touched = changed();
+            touched->token.set_token_id(random() % 3 == 0 ? T_INT : T_IDENTIFIER);
+            touched->name_inputs_changed();
+        } else if (op == 6) {
+            item_ptr e = any(), other = any();
+            if (other->get_scope() == e || encloses(e, other)) continue;
+            *e = *other;
+            touched = e;
+        } else if (op == 7) {
+            item_ptr e = any();
+            e->update_name();
+            expectSpelled(e, step);
+        } else {
+            // Names built through an entry, then a change to it, then a
+            // name built through those.
+            item_ptr a = any();
+            item_ptr b = identifier("b", categories[random() % 5], roles[random() % 3]);
+            b->set_scope(a);
+            item_ptr c = identifier("c", categories[random() % 5], roles[random() % 3]);
+            c->set_scope(b);
+            switch (random() % 5) {
+            case 0: a->set_category(categories[random() % 5]); break;
+            case 1: a->set_role(roles[random() % 3]); break;
+            case 2:
+                a->token.set_token_id(random() % 3 == 0 ? T_INT : T_IDENTIFIER);
+                a->name_inputs_changed();
+                break;
+            case 3: {
+                item_ptr other = any();
+                if (other->get_scope() != a && !encloses(a, other)) *a = *other;
+                break;
+            }
+            default: {
+                item_ptr s = any();
+                if (!encloses(a, s)) a->set_scope(s);
+                break;
+            }
+            }
+            touched = c;
+            entries.push_back(b);
+        }
+        // A new entry in some scope, as declarations make them.
+        if (!entries.empty()) {
+            item_ptr probe = identifier("p", categories[random() % 5], roles[random() % 3]);
+            probe->set_scope(touched && random() % 2 ? touched : any());
+            expectSpelled(probe, step);
+        }
+    }
 }
 
 }  // namespace
