@@ -153,7 +153,7 @@ void storeParametersOf(item_ptr const& function)
 // table holds one. The keys are looked up outermost first: an outer scope's
 // key is usually the start of the next one's, and the walk then goes on from
 // where the previous key ended.
-void storedAlongChain(item_list& chain)
+void storedAlongChain(std::vector<item_ptr const*>& chain)
 {
     std::string keys[2];
     char const* previous = 0;
@@ -162,7 +162,7 @@ void storedAlongChain(item_list& chain)
     // The serial of the previous key when it is that entry's name.
     unsigned long previousSerial = 0;
     for (std::size_t i = chain.size(); i-- > 0;) {
-        symbolItem& x = *chain[i];
+        symbolItem& x = **chain[i];
         char const* key = x.name;
         std::size_t size = x.name_size;
         unsigned long serial = x.name_serial;
@@ -190,8 +190,8 @@ void storedAlongChain(item_list& chain)
         previous = key;
         previousSize = size;
         previousSerial = serial;
-        item_ptr stored = tableEntry(symbol_table.position(symbol_table.node_from(c, key + size, 0)));
-        if (stored) chain[i] = stored;
+        symbol_table_type::node_type* const stored = symbol_table.node_from(c, key + size, 0);
+        if (stored && *stored->value) chain[i] = stored->value;
     }
 }
 
@@ -220,11 +220,12 @@ void collectDeclType(tarsk_iterator first, tarsk_iterator last)
         item_ptr e = templatePrmType(*k, first);
         if (!e) e = tableEntry(findType(*k, first, names.find()));
         if (!e) continue;
-        // The entry and its scopes, each as stored under its key, outermost first.
-        item_list chain;
-        for (item_ptr x = e; x && chain.size() < 10000; x = x->scope) chain.push_back(x);
+        // The entry and its scopes, each as stored under its key, outermost
+        // first; the chain points at the entries' own links and the table's.
+        std::vector<item_ptr const*> chain;
+        for (item_ptr const* x = &e; *x && chain.size() < 10000; x = &(*x)->scope) chain.push_back(x);
         storedAlongChain(chain);
-        var::declTypes.insert(var::declTypes.end(), chain.rbegin(), chain.rend());
+        for (std::size_t i = chain.size(); i-- > 0;) var::declTypes.push_back(*chain[i]);
         return;
     }
 
