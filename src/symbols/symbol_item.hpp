@@ -84,9 +84,9 @@ public:
     char* name;  // owned, NUL-terminated; rebuilt by update_name
     std::size_t name_size;  // std::strlen(name), kept by update_name and operator=
     // Unique to each text name is given; 0 before the first.
-    unsigned long name_serial;
+    unsigned long name_serial = 0;
     // The serial of a name this entry's name was seen to start with (0: none).
-    unsigned long prefix_serial;
+    unsigned long prefix_serial = 0;
     token_list declarator;
     entry_list parameters;
     entry_list related;
@@ -102,10 +102,10 @@ private:
     // chain spells now: built along the chain (an identifier's) at the
     // current names_epoch, which changes whenever a name something was built
     // through changes, or what it was built from.
-    unsigned long built_epoch;  // 0: not built along a chain since the last change
-    std::size_t chain_length;   // entries on the chain, this one included
-    bool chain_open;            // the name spells every entry of the chain
-    mutable bool built_through; // a name was built through this one
+    unsigned long built_epoch = 0;       // 0: not built along a chain since the last change
+    std::size_t chain_length = 1;        // entries on the chain, this one included
+    bool chain_open = false;             // the name spells every entry of the chain
+    mutable bool built_through = false;  // a name was built through this one
     static unsigned long names_epoch;
 };
 
