@@ -5,7 +5,6 @@
 #include "symbols/builtin_names.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 bool endsWith(std::string const& text, char const* suffix)
@@ -16,13 +15,17 @@ bool endsWith(std::string const& text, char const* suffix)
 
 namespace {
 
+// The classes of the "C" locale, which the program never leaves.
 bool isIdentifierChar(char c)
 {
-    unsigned char u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || c == '_';
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool isPunctuationChar(char c) { return c != '_' && std::ispunct(static_cast<unsigned char>(c)); }
+bool isPunctuationChar(char c)
+{
+    return c != '_' && ((c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
+                        (c >= '{' && c <= '~'));
+}
 
 bool isSeparatorChar(char c) { return c == ':' || c == '$'; }
 
@@ -175,13 +178,17 @@ std::string qualifyName(char const* name)
             if (e && e->role == role_keyword) return name;
         }
     }
-    std::string p = scopePrefix(var::scopes);
-    if (!name) return p;
-    item_ptr innermost = var::scopes.empty() ? item_ptr() : var::scopes.back();
-    if (isConstructorScope(p)) p += "$";
-    else if (innermost) p += scope_separator(*innermost);
-    else p += scope_separator(global_scope);
-    return p + name;
+    if (!name) return scopePrefix(var::scopes);
+    symbolItem const* const innermost = var::scopes.empty() ? 0 : var::scopes.back().get();
+    std::size_t const nameLength = std::char_traits<char>::length(name);
+    // One block for the prefix, a separator and the name.
+    std::string p;
+    if (innermost) p.reserve(innermost->name_size + 16 + nameLength);
+    appendScopePrefix(p, var::scopes);
+    if (isConstructorScope(p)) p += '$';
+    else p += scope_separator(innermost ? *innermost : global_scope);
+    p.append(name, nameLength);
+    return p;
 }
 
 void appendScopePrefix(std::string& text, item_list const& scopes)
@@ -205,12 +212,12 @@ bool isConstructorScope(std::string const& text)
     std::size_t end = text.size();
     std::size_t i = end;
     while (i > 0 && isIdentifierChar(text[i - 1])) --i;
-    std::string last = text.substr(i, end - i);
+    std::size_t const lastStart = i;
     while (i > 0 && isPunctuationChar(text[i - 1])) --i;
     if (i == 0) return false;
     std::size_t previousEnd = i;
     while (i > 0 && isIdentifierChar(text[i - 1])) --i;
-    return text.compare(i, previousEnd - i, last) == 0;
+    return text.compare(i, previousEnd - i, text, lastStart, end - lastStart) == 0;
 }
 
 std::size_t appendConst(std::string& text, token_list const& tokens)
