@@ -13,9 +13,9 @@ unsigned long ruleDepthLimit = 25000;
 unsigned long ruleDepthLimit = 200000;
 #endif
 
-namespace {
-
 unsigned long ruleDepth = 0;
+
+namespace {
 
 struct depth_guard {
     depth_guard() { enterNesting(); }
@@ -24,18 +24,11 @@ struct depth_guard {
 
 }  // namespace
 
-void enterNesting()
+void nestingTooDeep()
 {
-    if (++ruleDepth > ruleDepthLimit) {
-        ruleDepth = 0;
-        throw std::runtime_error("nesting too deep: the source nests constructs beyond "
-                                 "what the parser can follow");
-    }
-}
-
-void leaveNesting(unsigned long levels)
-{
-    ruleDepth = ruleDepth > levels ? ruleDepth - levels : 0;
+    ruleDepth = 0;
+    throw std::runtime_error("nesting too deep: the source nests constructs beyond "
+                             "what the parser can follow");
 }
 
 rule& rule::operator=(rule const& other)

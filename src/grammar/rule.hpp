@@ -172,10 +172,19 @@ struct token_parser : sc::parser<token_parser> {
 // input would exhaust the parsing thread's stack.
 extern unsigned long ruleDepthLimit;
 
+// Levels of nesting counted against the limit now.
+extern unsigned long ruleDepth;
+
+// Ends the run with the nesting error.
+[[noreturn]] void nestingTooDeep();
+
 // Counts one level of nesting against the limit (throws past it) and takes
 // it back; for loops that stand in for recursion.
-void enterNesting();
-void leaveNesting(unsigned long levels);
+inline void enterNesting()
+{
+    if (++ruleDepth > ruleDepthLimit) nestingTooDeep();
+}
+inline void leaveNesting(unsigned long levels) { ruleDepth = ruleDepth > levels ? ruleDepth - levels : 0; }
 
 }  // namespace tarsk
 
