@@ -58,23 +58,6 @@ bool opensParameterGroup(std::string const& text, std::size_t i)
     return text.compare(i, 3, "(*)") != 0 && text.compare(i, 8, "(*const)") != 0;
 }
 
-// What nextSeparator read: nothing kept, or how far (see key_part).
-struct unrecorded_reads {
-    void read(std::size_t) {}
-    void readToEnd() {}
-};
-
-struct recorded_reads {
-    std::size_t reach;
-    bool ended;
-    recorded_reads(std::size_t from) : reach(from), ended(false) {}
-    void read(std::size_t end)
-    {
-        if (end > reach) reach = end;
-    }
-    void readToEnd() { ended = true; }
-};
-
 // The next ":" or "$" at or after from, skipping parameter groups; npos when none.
 template <class Reads>
 std::size_t nextSeparator(std::string const& text, std::size_t from, Reads& reads)
@@ -126,6 +109,32 @@ struct key_part {
 
 namespace {
 
+// What nextSeparator read: nothing kept, or how far, for a key_part.
+struct unrecorded_reads {
+    explicit unrecorded_reads(std::size_t) {}
+    void read(std::size_t) {}
+    void readToEnd() {}
+    void record(key_part&) const {}
+};
+
+struct recorded_reads {
+    std::size_t reach;
+    bool ended;
+    explicit recorded_reads(std::size_t from) : reach(from), ended(false) {}
+    void read(std::size_t end)
+    {
+        if (end > reach) reach = end;
+    }
+    void readToEnd() { ended = true; }
+    void record(key_part& p) const
+    {
+        p.reach = reach;
+        p.ended = ended;
+    }
+};
+
+// The step at s; Reads tells whether what it read is kept.
+template <class Reads>
 key_part partAt(std::string const& key, std::size_t s)
 {
     key_part p;
@@ -139,10 +148,9 @@ key_part partAt(std::string const& key, std::size_t s)
     p.ended = true;
     if (key.size() >= 2 && s + 2 < key.size()) {
         std::size_t skip = key[s] == ':' && key[s + 1] == ':' ? 2 : 1;
-        recorded_reads reads(p.reach);
+        Reads reads(p.reach);
         p.next = nextSeparator(key, s + skip, reads);
-        p.reach = reads.reach;
-        p.ended = reads.ended;
+        reads.record(p);
     }
     return p;
 }
@@ -291,23 +299,9 @@ bool candidateNames::step()
         if (s == std::string::npos) {
             scopePhase = false;
         } else {
-            std::size_t part = 0;
-            std::size_t following = std::string::npos;
-            if (key.size() >= long_key) {
-                key_part const& p = parts()[partIndex++];
-                part = p.end;
-                following = p.next;
-            } else {
-                std::size_t w = 0;
-                if (s < key.size()) w = key[s] == ':' ? 2 : key[s] == '$' ? 1 : 0;
-                part = s + w;
-                if (key.size() >= 2 && s + 2 < key.size()) {
-                    std::size_t skip = key[s] == ':' && key[s + 1] == ':' ? 2 : 1;
-                    unrecorded_reads reads;
-                    following = nextSeparator(key, s + skip, reads);
-                }
-            }
-            s = following != std::string::npos && following > r ? std::string::npos : following;
+            key_part const p = key.size() >= long_key ? parts()[partIndex++] : partAt<unrecorded_reads>(key, s);
+            std::size_t const part = p.end;
+            s = p.next != std::string::npos && p.next > r ? std::string::npos : p.next;
 
             // The key part followed by the relative part, starting with ":":
             // spelt only when asked for.
@@ -452,9 +446,9 @@ std::vector<key_part> const& candidateNames::parts()
     c.parts.resize(kept);
     while (!c.unseparated.empty() && c.unseparated.back() >= kept) c.unseparated.pop_back();
     c.text = key;
-    if (c.parts.empty()) c.push(partAt(key, 0));
+    if (c.parts.empty()) c.push(partAt<recorded_reads>(key, 0));
     while (c.parts.back().next != std::string::npos && c.parts.back().next <= r)
-        c.push(partAt(key, c.parts.back().next));
+        c.push(partAt<recorded_reads>(key, c.parts.back().next));
     partsEnd = c.parts.size();
     while (partsEnd > 1 && c.parts[partsEnd - 1].s > r) --partsEnd;
     c.turn = partsTurn = ++lastPartsTurn;

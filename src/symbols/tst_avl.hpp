@@ -471,13 +471,10 @@ public:
     cursor seek(const char* k, std::size_t n) const {
         cursor c = start();
         if (path_version_ == erase_version_) {
-            std::size_t shared;
-            const path_type& p = paths_[closest_path(k, n, shared)];
-            std::size_t at = p.steps.size();
-            while (at > 1 && p.steps[at - 1].first > shared) --at;
-            c.node = p.steps[at - 1].second;
+            const path_step& step = shared_step(k, n);
+            c.node = step.second;
             c.matched = c.node->length();
-            std::size_t from = p.steps[at - 1].first;
+            std::size_t from = step.first;
             advance(c, k + from, n - from);
             return c;
         }
@@ -671,12 +668,9 @@ private:
         node_type* above = sentinel;  // its equal link holds the current sibling tree
         // Start where the latest find's path leaves the key.
         if (path_version_ == erase_version_) {
-            std::size_t shared;
-            const path_type& p = paths_[closest_path(k, n, shared)];
-            std::size_t at = p.steps.size();
-            while (at > 1 && p.steps[at - 1].first > shared) --at;
-            i = p.steps[at - 1].first;
-            above = p.steps[at - 1].second;
+            const path_step& step = shared_step(k, n);
+            i = step.first;
+            above = step.second;
             if (i == n) {
                 if (above->value) return std::make_pair(above, false);
                 above->value = alloc.allocate(v);
@@ -1005,6 +999,15 @@ private:
         }
         if (shared == 0 && paths_[1].key.size() < paths_[0].key.size()) best = 1;
         return best;
+    }
+    // The deepest step of the closest path within the prefix it shares with k
+    // (the sentinel's at least).
+    const path_step& shared_step(const char* k, std::size_t n) const {
+        std::size_t shared;
+        const path_type& p = paths_[closest_path(k, n, shared)];
+        std::size_t at = p.steps.size();
+        while (at > 1 && p.steps[at - 1].first > shared) --at;
+        return p.steps[at - 1];
     }
     value_policy<T> alloc;
     iterator end_;
