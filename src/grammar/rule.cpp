@@ -1,6 +1,7 @@
 #include "grammar/rule.hpp"
 #include "actions/common.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarsk {
@@ -23,6 +24,52 @@ struct depth_guard {
 };
 
 }  // namespace
+
+namespace detail {
+
+void success_memo::store(std::uint64_t k, outcome const& o)
+{
+    if ((used + 1) * 2 > keys.size()) grow();
+    std::size_t i = slot(k);
+    while (keys[i] != empty && keys[i] != k) i = (i + 1) & mask;
+    if (keys[i] == k) {
+        values[places[i]] = o;
+        return;
+    }
+    keys[i] = k;
+    places[i] = static_cast<std::uint32_t>(values.size());
+    values.push_back(o);
+    ++used;
+}
+
+void success_memo::clear()
+{
+    std::fill(keys.begin(), keys.end(), empty);
+    values.clear();
+    used = 0;
+}
+
+// Doubles the slots (16 at first) and places the keys again.
+void success_memo::grow()
+{
+    std::size_t const size = keys.empty() ? 16 : keys.size() * 2;
+    std::vector<std::uint64_t> oldKeys(size, empty);
+    std::vector<std::uint32_t> oldPlaces(size);
+    oldKeys.swap(keys);
+    oldPlaces.swap(places);
+    mask = size - 1;
+    shift = 64;
+    for (std::size_t n = size; n > 1; n >>= 1) --shift;
+    for (std::size_t j = 0; j < oldKeys.size(); ++j) {
+        if (oldKeys[j] == empty) continue;
+        std::size_t i = slot(oldKeys[j]);
+        while (keys[i] != empty) i = (i + 1) & mask;
+        keys[i] = oldKeys[j];
+        places[i] = oldPlaces[j];
+    }
+}
+
+}  // namespace detail
 
 void nestingTooDeep()
 {
@@ -81,12 +128,11 @@ match_t rule::parse(scanner_t const& scan) const
 __attribute__((noinline)) match_t rule::parse_remembered(scanner_t const& scan, rule const* via) const
 {
     std::uint64_t key = detail::success_memo::key(scan.first, quiet());
-    auto known = successes->outcomes.find(key);
-    if (known != successes->outcomes.end() &&
-        (!known->second.state || known->second.state->before_holds_now())) {
-        if (known->second.state) known->second.state->put_after();
-        scan.first = known->second.end;
-        return scan.create_match(known->second.length, sc::nil_t(), scan.first, scan.first);
+    detail::success_memo::outcome const* known = successes->find(key);
+    if (known && (!known->state || known->state->before_holds_now())) {
+        if (known->state) known->state->put_after();
+        scan.first = known->end;
+        return scan.create_match(known->length, sc::nil_t(), scan.first, scan.first);
     }
     std::shared_ptr<detail::replay_state> state;
     if (successes->kind) {
@@ -99,9 +145,9 @@ __attribute__((noinline)) match_t rule::parse_remembered(scanner_t const& scan, 
         // it is asked for again right after the parse that fails behind it.
         if (state) {
             state->take_after();
-            successes->outcomes.clear();
+            successes->clear();
         }
-        successes->outcomes[key] = detail::success_memo::outcome{scan.first, m.length(), state};
+        successes->store(key, detail::success_memo::outcome{scan.first, m.length(), state});
     }
     return m;
 }

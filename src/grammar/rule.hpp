@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace tarsk {
 
@@ -71,8 +71,37 @@ struct success_memo {
     {
         return (static_cast<std::uint64_t>(p.index) << 1) | (quiet ? 1u : 0u);
     }
-    std::unordered_map<std::uint64_t, outcome> outcomes;
+
+    // Open addressing over the keys alone, so that a lookup that finds
+    // nothing (most of them) reads one slot; the outcomes lie in the order
+    // they were first stored.
+    outcome const* find(std::uint64_t k) const
+    {
+        if (used == 0) return nullptr;
+        for (std::size_t i = slot(k);; i = (i + 1) & mask) {
+            if (keys[i] == empty) return nullptr;
+            if (keys[i] == k) return &values[places[i]];
+        }
+    }
+    void store(std::uint64_t k, outcome const& o);
+    void clear();
+
     std::unique_ptr<replay_state> kind;
+
+private:
+    static std::uint64_t const empty = ~static_cast<std::uint64_t>(0);
+    std::size_t slot(std::uint64_t k) const
+    {
+        return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    void grow();
+
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint32_t> places;
+    std::vector<outcome> values;
+    std::size_t used = 0;
+    std::size_t mask = 0;
+    unsigned shift = 64;
 };
 
 }  // namespace detail

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+
 using namespace tarsk;
 
 namespace {
@@ -110,6 +113,44 @@ TEST(Rule, RememberedSuccessIsReplayedPerQuietness)
 
     EXPECT_FALSE(parseAt(r, src.at(1), src.last));
     EXPECT_EQ(actionRuns, 2);
+}
+
+// The table of remembered successes against a map: dense keys, strided
+// keys, keys far apart, stores over a key already held, and clearing.
+TEST(Rule, SuccessTableFindsWhatWasStoredLast)
+{
+    detail::success_memo memo;
+    std::map<std::uint64_t, std::ptrdiff_t> expected;
+    EXPECT_EQ(memo.find(0), nullptr);
+    auto put = [&](std::uint64_t k, std::ptrdiff_t length) {
+        memo.store(k, detail::success_memo::outcome{tarsk_iterator(), length, nullptr});
+        expected[k] = length;
+    };
+    auto agrees = [&](std::uint64_t upTo) {
+        for (std::uint64_t k = 0; k < upTo; ++k) {
+            detail::success_memo::outcome const* o = memo.find(k);
+            auto e = expected.find(k);
+            if (e == expected.end()) {
+                if (o) return ::testing::AssertionFailure() << "key " << k << " found, never stored";
+            } else if (!o || o->length != e->second) {
+                return ::testing::AssertionFailure() << "key " << k << " lost or stale";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (std::uint64_t k = 0; k < 3000; ++k) put(k, static_cast<std::ptrdiff_t>(k) + 1);
+    for (std::uint64_t k = 5000; k < 40000; k += 64) put(k, 7);
+    for (std::uint64_t k = 1; k < 3000; k += 3) put(k, -static_cast<std::ptrdiff_t>(k));
+    put(std::uint64_t(1) << 40, 9);
+    EXPECT_TRUE(agrees(41000));
+    ASSERT_NE(memo.find(std::uint64_t(1) << 40), nullptr);
+
+    memo.clear();
+    expected.clear();
+    EXPECT_TRUE(agrees(41000));
+    put(6, 1);
+    put(6, 2);
+    EXPECT_TRUE(agrees(100));
 }
 
 TEST(Rule, UndefinedRuleNeverMatches)
