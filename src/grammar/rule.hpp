@@ -89,7 +89,7 @@ struct success_memo {
     std::unique_ptr<replay_state> kind;
 
 private:
-    static std::uint64_t const empty = ~static_cast<std::uint64_t>(0);
+    static constexpr std::uint64_t empty = ~static_cast<std::uint64_t>(0);
     std::size_t slot(std::uint64_t k) const
     {
         return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift);
