@@ -245,5 +245,8 @@ TEST(Iterator, TokensOfOneFileShareTheirFileName)
         EXPECT_EQ(std::string(it->get_position().get_file().c_str()), file);
         names.insert(it->get_position().get_file().data());
     }
-    EXPECT_LE(names.size(), 10u) << "a copy of the name per token";
+    // The shared copy is renewed after 200 sharers, hidden tokens included,
+    // and earlier sources of the same name count towards the first renewal:
+    // about 2,100 tokens give 11 or 12 copies, a copy per token 1,000.
+    EXPECT_LE(names.size(), 20u) << "a copy of the name per token";
 }
