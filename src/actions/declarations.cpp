@@ -27,7 +27,7 @@ std::string textOf(token const& t) { return std::string(t.get_value().c_str(), t
 
 item_ptr newEntry(token const& t, int role, tarsk_iterator const& first)
 {
-    return item_ptr(new symbolItem(t, role, static_cast<int>(first.index)));
+    return boost::make_shared<symbolItem>(t, role, static_cast<int>(first.index));
 }
 
 bool isSeparator(char c) { return c == ':' || c == '$'; }

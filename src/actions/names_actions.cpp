@@ -29,7 +29,7 @@ std::string tokenText(token const& t) { return std::string(t.get_value().c_str()
 
 item_ptr newEntry(token const& t, int role, tarsk_iterator const& first)
 {
-    return item_ptr(new symbolItem(t, role, static_cast<int>(first.index)));
+    return boost::make_shared<symbolItem>(t, role, static_cast<int>(first.index));
 }
 
 // An entry not stored in the table, named by a retexted copy of the first token.

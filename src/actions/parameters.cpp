@@ -115,7 +115,7 @@ bool sameList(std::string const& a, std::string const& b) { return listPrefix(a)
 
 annotation_ptr parameterAnnotationFor(item_ptr const& e, int category, std::string const& key)
 {
-    return annotation_ptr(new parameter_annotation(e, category, var::prmDepth, key));
+    return boost::make_shared<parameter_annotation>(e, category, var::prmDepth, key);
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void addTemplatePrm(tarsk_iterator first, tarsk_iterator last)
                                 first);
         }
     }
-    item_ptr p(new symbolItem(*first, role_other, static_cast<int>(first.index)));
+    item_ptr p = boost::make_shared<symbolItem>(*first, role_other, static_cast<int>(first.index));
     var::templatePrms.push_back(p);
     storeUnboundTemplatePrm(p);
 }
@@ -139,7 +139,7 @@ void addTemplatePrm(tarsk_iterator first, tarsk_iterator last)
 void markParenthesis(tarsk_iterator first, tarsk_iterator last)
 {
     if (first == last || first.at_end()) return;
-    annotate(*first, annotation_ptr(new parenthesis_annotation(var::prmDepth)));
+    annotate(*first, boost::make_shared<parenthesis_annotation>(var::prmDepth));
 }
 
 void newPrm(tarsk_iterator first, tarsk_iterator last)
@@ -286,7 +286,7 @@ void addParameter(tarsk_iterator first, tarsk_iterator last)
         nameToken = retextedToken(*last, u);
         nameToken.set_token_id(wave::T_IDENTIFIER);
     }
-    item_ptr e(new symbolItem(nameToken, role_other, static_cast<int>(first.index)));
+    item_ptr e = boost::make_shared<symbolItem>(nameToken, role_other, static_cast<int>(first.index));
     if (!qualifiers.empty()) e->set_declarator(qualifiers);
 
     std::string typeText = var::declTypes.empty() ? std::string("int") : scopePrefix(var::declTypes);
@@ -347,7 +347,7 @@ void addUnnamedParameter(tarsk_iterator first, tarsk_iterator last)
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%d", index);
     token const name(wave::T_IDENTIFIER, string_type(buffer), recorded->second.get_position());
-    item_ptr e(new symbolItem(name, role_parameter, type ? type->tag : static_cast<int>(first.index)));
+    item_ptr e = boost::make_shared<symbolItem>(name, role_parameter, type ? type->tag : static_cast<int>(first.index));
     e->set_type(type);
     if (!qualifiers.empty()) e->set_declarator(qualifiers);
     e->param_index = index;

@@ -122,7 +122,7 @@ entry_list templatePrmsOfDeclarator()
             prms.push_back(p);
             continue;
         }
-        item_ptr copy(new symbolItem(*p));
+        item_ptr copy = boost::make_shared<symbolItem>(*p);
         copy->related.clear();
         copy->parameters.clear();
         markTemplateParameter(copy);

@@ -195,13 +195,13 @@ void numberParameters(tarsk_iterator const& position)
             std::ostringstream text;
             text << i;
             token name(T_IDENTIFIER, tarsk::string_type(text.str().c_str()), p->second.get_position());
-            parameter.reset(new symbolItem(name, role_parameter,
-                                           typeEntry ? typeEntry->tag : static_cast<int>(position.index)));
+            parameter = boost::make_shared<symbolItem>(name, role_parameter,
+                                                       typeEntry ? typeEntry->tag : static_cast<int>(position.index));
             parameter->type = typeEntry;
             tarsk::annotate(parameter->token,
-                            tarsk::annotation_ptr(new tarsk::parameter_annotation(
+                            boost::make_shared<tarsk::parameter_annotation>(
                                 parameter, parameter->category, var::prmDepth,
-                                prmPath(var::prmCounts, var::prmDepth, i))));
+                                prmPath(var::prmCounts, var::prmDepth, i)));
             std::string const key = prmPath(var::prmCounts, level, i);
             var::prmVars[key] = parameter->token;
             v = var::prmVars.find(key);

@@ -109,7 +109,7 @@ void signatureText(std::string& text, entry_list& entries, token_list& tokens)
 item_ptr declareFunctionPointer(std::string const& name, tarsk::tarsk_iterator const& position)
 {
     token t(T_IDENTIFIER, tarsk::string_type(name.c_str(), name.size()), position->get_position());
-    item_ptr e(new symbolItem(t, role_other, static_cast<int>(position.index)));
+    item_ptr e = boost::make_shared<symbolItem>(t, role_other, static_cast<int>(position.index));
     e->set_role(role_function_pointer);
     e->update_name();
     symbol_table[e->name] = e;

@@ -5,6 +5,7 @@
 
 #include "tokens/token.hpp"
 
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <list>

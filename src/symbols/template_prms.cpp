@@ -79,7 +79,7 @@ item_ptr templatePrmType(std::string const& key, tarsk::tarsk_iterator const& po
     if (!p) return item_ptr();
     if (item_ptr made = templatePrmConstVariant(key)) return made;
 
-    item_ptr variant(new symbolItem(*p));
+    item_ptr variant = boost::make_shared<symbolItem>(*p);
     variant->token.set_position(position->get_position());
     token_list declarator;
     declarator.push_back(tarsk::token(T_CONST, tarsk::string_type("const"), position->get_position()));

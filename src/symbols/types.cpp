@@ -74,7 +74,7 @@ void enterBuiltinTypes()
     tarsk::position_type const position(tarsk::string_type(), 1, 1);
     for (std::size_t i = 0; i < sizeof builtin_types / sizeof *builtin_types; ++i) {
         tarsk::token t(builtin_types[i].id, tarsk::string_type(builtin_types[i].name), position);
-        symbol_table[builtin_types[i].name] = item_ptr(new symbolItem(t, role_keyword, -1));
+        symbol_table[builtin_types[i].name] = boost::make_shared<symbolItem>(t, role_keyword, -1);
     }
 }
 
@@ -127,7 +127,7 @@ std::string typeSpecifierText(tarsk::tarsk_iterator& first, tarsk::tarsk_iterato
             qualifiers.push_back(current);
             break;
         case T_TYPEDEF:
-            var::declTypes.push_back(item_ptr(new symbolItem(current, role_other, it.index)));
+            var::declTypes.push_back(boost::make_shared<symbolItem>(current, role_other, it.index));
             break;
         case T_LESS: case T_GREATER: case T_COLON_COLON:
             t += textOf(current);
@@ -194,7 +194,7 @@ table_iterator findType(std::string const& key, tarsk::tarsk_iterator const& pos
     if (!baseEntry) return symbol_table.end();
 
     tarsk::position_type const& where = position->get_position();
-    item_ptr copy(new symbolItem(*baseEntry));
+    item_ptr copy = boost::make_shared<symbolItem>(*baseEntry);
     copy->token.set_position(where);
     token_list declarator;
     declarator.push_back(tarsk::token(T_CONST, tarsk::string_type("const"), where));
@@ -237,7 +237,7 @@ table_iterator findTemplateInstance(std::string const& key, tarsk::tarsk_iterato
     textStart = textStart == std::string::npos ? 0 : textStart + 1;
     tarsk::token t(T_IDENTIFIER, tarsk::string_type(key.substr(textStart).c_str()),
                    position->get_position());
-    item_ptr instance(new symbolItem(t, role_other, position.index));
+    item_ptr instance = boost::make_shared<symbolItem>(t, role_other, position.index);
     instance->set_category(CLASS_NAME);
     instance->set_scope(tableEntry(enclosingEntry(key)));
     instance->state = state_defined;
