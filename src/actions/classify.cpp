@@ -155,7 +155,7 @@ void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)
                 reject = true;
                 break;
             } else {
-                item_ptr stored = findEntry(e.name);
+                item_ptr stored = findEntry(e.name, e.name_size);
                 if (!stored || stored->role == role_method || isConstructorName(e.name))
                     point(switches::declarator, false);
                 else
