@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace tarsk {
 
@@ -53,10 +54,10 @@ void success_memo::clear()
 void success_memo::grow()
 {
     std::size_t const size = keys.empty() ? 16 : keys.size() * 2;
-    std::vector<std::uint64_t> oldKeys(size, empty);
-    std::vector<std::uint32_t> oldPlaces(size);
-    oldKeys.swap(keys);
-    oldPlaces.swap(places);
+    std::vector<std::uint64_t> const oldKeys(std::move(keys));
+    std::vector<std::uint32_t> const oldPlaces(std::move(places));
+    keys.assign(size, empty);
+    places.assign(size, 0);
     mask = size - 1;
     shift = 64;
     for (std::size_t n = size; n > 1; n >>= 1) --shift;
