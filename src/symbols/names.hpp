@@ -39,12 +39,12 @@ std::string prmPath(std::vector<int> const& counts, int n, int last);
 // Position of the entry that encloses the key, or end.
 table_iterator enclosingEntry(std::string const& key);
 
+struct key_part;
+
 // Lookup candidates for a key seen from the current scope: outermost scope
 // first, inwards to the full key, then one per using-directive; next()
 // yields "" when exhausted. The key is held by reference and must outlive
 // the sequence.
-struct key_part;
-
 class candidateNames {
 public:
     // relativeLength == std::string::npos stands for var::nameLength.
