@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 bool endsWith(std::string const& text, char const* suffix)
 {
@@ -26,6 +27,26 @@ bool isPunctuationChar(char c)
     return c != '_' && ((c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
                         (c >= '{' && c <= '~'));
 }
+
+enum char_class { other_char, identifier_char, punctuation_char };
+
+// The two classes above as a table, for scans over whole keys.
+struct char_classes {
+    unsigned char of[256];
+    char_classes()
+    {
+        for (int c = 0; c < 256; ++c) {
+            char const ch = static_cast<char>(c);
+            of[c] = isIdentifierChar(ch)    ? identifier_char
+                    : isPunctuationChar(ch) ? punctuation_char
+                                            : other_char;
+        }
+    }
+};
+
+char_classes const classTable;
+
+inline int charClass(char c) { return classTable.of[static_cast<unsigned char>(c)]; }
 
 bool isSeparatorChar(char c) { return c == ':' || c == '$'; }
 
@@ -179,16 +200,16 @@ unsigned long lastPartsTurn = 0;
 
 std::string qualifyName(char const* name)
 {
-    if (name) {
-        table_iterator it = symbol_table.find(name);
+    if (!name) return scopePrefix(var::scopes);
+    std::size_t const nameLength = std::char_traits<char>::length(name);
+    if (symbol_table.may_hold(name, nameLength)) {
+        table_iterator it = symbol_table.find(name, nameLength);
         if (it != symbol_table.end()) {
-            item_ptr e = tableEntry(it);
+            item_ptr const& e = it.value();
             if (e && e->role == role_keyword) return name;
         }
     }
-    if (!name) return scopePrefix(var::scopes);
     symbolItem const* const innermost = var::scopes.empty() ? 0 : var::scopes.back().get();
-    std::size_t const nameLength = std::char_traits<char>::length(name);
     // One block for the prefix, a separator and the name.
     std::string p;
     if (innermost) p.reserve(innermost->name_size + 16 + nameLength);
@@ -217,15 +238,17 @@ std::string scopePrefix(item_list const& scopes)
 
 bool isConstructorScope(std::string const& text)
 {
-    std::size_t end = text.size();
+    char const* const s = text.data();
+    std::size_t const end = text.size();
     std::size_t i = end;
-    while (i > 0 && isIdentifierChar(text[i - 1])) --i;
+    while (i > 0 && charClass(s[i - 1]) == identifier_char) --i;
     std::size_t const lastStart = i;
-    while (i > 0 && isPunctuationChar(text[i - 1])) --i;
+    while (i > 0 && charClass(s[i - 1]) == punctuation_char) --i;
     if (i == 0) return false;
-    std::size_t previousEnd = i;
-    while (i > 0 && isIdentifierChar(text[i - 1])) --i;
-    return text.compare(i, previousEnd - i, text, lastStart, end - lastStart) == 0;
+    std::size_t const previousEnd = i;
+    while (i > 0 && charClass(s[i - 1]) == identifier_char) --i;
+    std::size_t const length = previousEnd - i;
+    return length == end - lastStart && std::memcmp(s + i, s + lastStart, length) == 0;
 }
 
 std::size_t appendConst(std::string& text, token_list const& tokens)

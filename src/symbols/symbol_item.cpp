@@ -306,7 +306,7 @@ void symbolItem::set_parameters(entry_list const& p)
     if (&p != &parameters) parameters = p;
 }
 
-std::string scope_separator(symbolItem const& e)
+char const* scope_separator(symbolItem const& e)
 {
     token_id id = e.token.id();
     if (id == static_cast<token_id>(256)) return "::";

@@ -111,7 +111,7 @@ private:
 };
 
 // "::", "$" or "" to follow e when a key is formed from e's name.
-std::string scope_separator(symbolItem const& e);
+char const* scope_separator(symbolItem const& e);
 // 0 when a and b denote the same declaration, 1 otherwise.
 int same_entry(item_ptr const& a, item_ptr const& b);
 

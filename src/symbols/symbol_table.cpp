@@ -89,7 +89,11 @@ void symbol_table_type::count(std::string const& key, bool added)
     std::size_t const listed = 8;
     std::size_t i = key.size();
     while (i > 0 && key[i - 1] != ':' && key[i - 1] != '$') --i;
-    if (i == 0) return;
+    if (i == 0) {
+        if (added) unseparated_keys.insert(key);
+        else unseparated_keys.erase(key);
+        return;
+    }
     std::uint64_t const h = lastPartHash(key.data() + i, key.size() - i);
     if (added) {
         last_part& part = last_parts[h];
@@ -149,6 +153,14 @@ void symbol_table_type::clear()
 {
     tree_type::clear();
     last_parts.clear();
+    unseparated_keys.clear();
+}
+
+bool symbol_table_type::may_hold(char const* key, std::size_t n) const
+{
+    for (std::size_t i = 0; i < n; ++i)
+        if (key[i] == ':' || key[i] == '$') return true;
+    return unseparated_keys.count(std::string(key, n)) != 0;
 }
 
 std::vector<std::size_t> const* symbol_table_type::key_lengths_ending_in(char const* last, std::size_t n) const

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     // there is no such key, null where there are too many to list.
     std::vector<std::size_t> const* key_lengths_ending_in(char const* last, std::size_t n) const;
 
+    // False when no key is these n characters: keys without a ":" or "$"
+    // are kept apart, so a name without one is looked up in them alone.
+    bool may_hold(char const* key, std::size_t n) const;
+
 private:
     struct last_part {
         std::size_t count;
@@ -36,6 +41,7 @@ private:
         last_part() : count(0) {}
     };
     std::unordered_map<std::uint64_t, last_part> last_parts;
+    std::unordered_set<std::string> unseparated_keys;
     void count(std::string const& key, bool added);
 };
 typedef symbol_table_type::iterator table_iterator;

@@ -77,4 +77,36 @@ TEST_F(SymbolTableTest, ManyKeysOfOneLastPartAreCountedNotListed)
     EXPECT_EQ((lengths{7}), listed("v"));
 }
 
+// may_hold must be true wherever find succeeds; for a key without a
+// separator it is exactly whether the key is there.
+TEST_F(SymbolTableTest, KeysWithoutSeparatorAreKnownApart)
+{
+    auto holds = [](std::string const& k) { return symbol_table.may_hold(k.data(), k.size()); };
+    auto found = [](std::string const& k) { return symbol_table.find(k) != symbol_table.end(); };
+    std::vector<std::string> const probes = {"int", "x", "xy", "", "::x", "A$x", "unsigned int", "in"};
+
+    symbol_table["int"];
+    symbol_table["unsigned int"];
+    symbol_table.insert(std::make_pair(std::string("x"), item_ptr()));
+    symbol_table["::x"];
+    for (std::string const& k : probes) {
+        if (found(k)) EXPECT_TRUE(holds(k)) << k;
+        if (k.find_first_of(":$") == std::string::npos) EXPECT_EQ(found(k), holds(k)) << k;
+    }
+    EXPECT_TRUE(holds("::y"));   // separated keys are left to the tree
+    EXPECT_FALSE(holds("xy"));
+
+    symbol_table.erase(std::string("x"));
+    symbol_table.erase(symbol_table.find("int"));
+    EXPECT_FALSE(holds("x"));
+    EXPECT_FALSE(holds("int"));
+    EXPECT_TRUE(holds("unsigned int"));
+
+    symbol_table["x"];
+    EXPECT_TRUE(holds("x"));
+    symbol_table.clear();
+    EXPECT_FALSE(holds("x"));
+    EXPECT_FALSE(holds("unsigned int"));
+}
+
 }  // namespace
