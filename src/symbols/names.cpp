@@ -368,6 +368,8 @@ void candidateNames::spell()
         candidate.resize(spelt);
         candidate.append(key, spelt, keyPart - spelt);
     } else {
+        // A plain candidate is never longer than the key: room for all of them.
+        candidate.reserve(key.size());
         candidate.assign(key, 0, keyPart);
     }
     candidate.append(relative);
