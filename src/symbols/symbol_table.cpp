@@ -90,8 +90,11 @@ void symbol_table_type::count(std::string const& key, bool added)
     std::size_t i = key.size();
     while (i > 0 && key[i - 1] != ':' && key[i - 1] != '$') --i;
     if (i == 0) {
-        if (added) unseparated_keys.insert(key);
-        else unseparated_keys.erase(key);
+        if (key.empty()) return;
+        if (unseparated_counts.empty()) unseparated_counts.assign(unseparated_slots, 0);
+        std::uint32_t& n = unseparated_counts[unseparated_slot(key.data(), key.size())];
+        if (added) ++n;
+        else if (n > 0) --n;
         return;
     }
     std::uint64_t const h = lastPartHash(key.data() + i, key.size() - i);
@@ -153,14 +156,22 @@ void symbol_table_type::clear()
 {
     tree_type::clear();
     last_parts.clear();
-    unseparated_keys.clear();
+    unseparated_counts.clear();
+}
+
+std::size_t symbol_table_type::unseparated_slot(char const* key, std::size_t n)
+{
+    std::size_t const first = static_cast<unsigned char>(key[0]);
+    std::size_t const last = static_cast<unsigned char>(key[n - 1]);
+    return (n * 131 + first * 31 + last) & (unseparated_slots - 1);
 }
 
 bool symbol_table_type::may_hold(char const* key, std::size_t n) const
 {
+    if (n == 0) return false;
     for (std::size_t i = 0; i < n; ++i)
         if (key[i] == ':' || key[i] == '$') return true;
-    return unseparated_keys.count(std::string(key, n)) != 0;
+    return !unseparated_counts.empty() && unseparated_counts[unseparated_slot(key, n)] != 0;
 }
 
 std::vector<std::size_t> const* symbol_table_type::key_lengths_ending_in(char const* last, std::size_t n) const

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,8 +29,9 @@ public:
     // there is no such key, null where there are too many to list.
     std::vector<std::size_t> const* key_lengths_ending_in(char const* last, std::size_t n) const;
 
-    // False when no key is these n characters: keys without a ":" or "$"
-    // are kept apart, so a name without one is looked up in them alone.
+    // False when no key is these n characters. Keys without a ":" or "$"
+    // are counted by length and end characters, so most names without one
+    // need no walk of the tree.
     bool may_hold(char const* key, std::size_t n) const;
 
 private:
@@ -41,7 +41,9 @@ private:
         last_part() : count(0) {}
     };
     std::unordered_map<std::uint64_t, last_part> last_parts;
-    std::unordered_set<std::string> unseparated_keys;
+    static std::size_t const unseparated_slots = 4096;
+    static std::size_t unseparated_slot(char const* key, std::size_t n);
+    std::vector<std::uint32_t> unseparated_counts;
     void count(std::string const& key, bool added);
 };
 typedef symbol_table_type::iterator table_iterator;

@@ -77,8 +77,9 @@ TEST_F(SymbolTableTest, ManyKeysOfOneLastPartAreCountedNotListed)
     EXPECT_EQ((lengths{7}), listed("v"));
 }
 
-// may_hold must be true wherever find succeeds; for a key without a
-// separator it is exactly whether the key is there.
+// may_hold must be true wherever find succeeds. Keys without a separator
+// are told apart by length and end characters: the absent probes below
+// differ from every key present in one of them.
 TEST_F(SymbolTableTest, KeysWithoutSeparatorAreKnownApart)
 {
     auto holds = [](std::string const& k) { return symbol_table.may_hold(k.data(), k.size()); };
