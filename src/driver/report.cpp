@@ -3,7 +3,9 @@
 
 #include "symbols/symbol_table.hpp"
 
+#include <charconv>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -19,28 +21,47 @@ std::string typeText(symbolItem const& e)
     return e.type->name + declarator_text(e.type->declarator) + declarator_text(e.declarator);
 }
 
-void reportEntry(std::ostream& out, std::string const& key, symbolItem const& e)
+void appendNumber(std::string& line, int value)
+{
+    char digits[16];
+    std::to_chars_result const r = std::to_chars(digits, digits + sizeof digits, value);
+    line.append(digits, r.ptr);
+}
+
+// The entry's line, built whole and written at once.
+void reportEntry(std::ostream& out, std::string& line, std::string const& key, symbolItem const& e)
 {
     bool const identifier = e.is_identifier();
     std::string const type = typeText(e);
 
-    std::string label;
-    if (identifier && e.category >= CLASS_NAME && e.category <= TYPEDEF_NAME) label = category_labels[e.category];
-    else if (identifier && e.category == IDENTIFIER) label = type + ": IDENTIFIER";
-    else label = e.role == role_keyword ? "KEYWORD" : "UNKNOWN";
-
-    char const* role = "";
+    line.clear();
+    line += key;
+    line += ": ";
+    if (identifier && e.category >= CLASS_NAME && e.category <= TYPEDEF_NAME) {
+        line += category_labels[e.category];
+    } else if (identifier && e.category == IDENTIFIER) {
+        line += type;
+        line += ": IDENTIFIER";
+    } else {
+        line += e.role == role_keyword ? "KEYWORD" : "UNKNOWN";
+    }
+    line += ": ";
     if (identifier && e.category == IDENTIFIER && e.role >= 0 && e.role < role_text_count)
-        role = role_texts[e.role];
-
-    out << key << ": " << label << ": " << role << ": ";
-    if (identifier && e.category == TYPEDEF_NAME) out << type;
+        line += role_texts[e.role];
+    line += ": ";
+    if (identifier && e.category == TYPEDEF_NAME) line += type;
     if (e.role != role_keyword) {
         tarsk::position_type const& where = e.token.get_position();
-        out << ": (" << where.get_file().c_str() << ":" << static_cast<int>(where.get_line()) << ","
-            << static_cast<int>(where.get_column()) << ")";
+        line += ": (";
+        line += where.get_file().c_str();
+        line += ':';
+        appendNumber(line, static_cast<int>(where.get_line()));
+        line += ',';
+        appendNumber(line, static_cast<int>(where.get_column()));
+        line += ')';
     }
-    out << '\n';
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 }  // namespace
@@ -59,10 +80,11 @@ void reportSymbols() { reportSymbols(std::cerr); }
 
 void reportSymbols(std::ostream& out)
 {
+    std::string line;
     for (table_iterator it = symbol_table.begin(); it != symbol_table.end(); ++it) {
         item_ptr const e = it.value();
         if (!e) continue;
         if (e->role == role_internal || (e->role == role_keyword && e->state == state_declared)) continue;
-        reportEntry(out, it.key(), *e);
+        reportEntry(out, line, it.key(), *e);
     }
 }
