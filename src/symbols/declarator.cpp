@@ -219,6 +219,7 @@ int analyseFunctionDeclarator(tarsk_iterator const& first, tarsk_iterator const&
     token_list pendingQualifiers;
     int category = IDENTIFIER;  // nothing looked up yet
     token_id previous = T_EOI;
+    std::string memberKey;  // "::name$text" of a token in the parameters
 
     for (tarsk_iterator it = first; it != last; ++it) {
         token const& t = *it;
@@ -271,7 +272,11 @@ int analyseFunctionDeclarator(tarsk_iterator const& first, tarsk_iterator const&
                 constMember = true;
             }
             if (category >= CLASS_NAME && category <= TYPEDEF_NAME) {
-                item_ptr e = findEntry("::" + name + "$" + textOf(t));
+                memberKey.assign("::", 2);
+                memberKey += name;
+                memberKey += '$';
+                memberKey.append(t.get_value().c_str(), t.get_value().size());
+                item_ptr e = findEntry(memberKey);
                 if (e) category = e->category;
             }
         }
