@@ -220,7 +220,7 @@ TEST_F(SymbolItemTest, ConstructorsStartWithDefaults)
 
     EXPECT_STREQ("", global_scope.name);
     EXPECT_EQ(0, global_scope.tag);
-    EXPECT_EQ("::", scope_separator(global_scope));
+    EXPECT_STREQ("::", scope_separator(global_scope));
 }
 
 TEST_F(SymbolItemTest, SetScopeRebuildsTheNameAndSetTypeDoesNot)
@@ -328,17 +328,17 @@ TEST_F(SymbolItemTest, ScopeSeparatorByTokenAndCategory)
     };
     for (auto const& c : cases) {
         item_ptr e = makeEntry(c.id, "t", c.category);
-        EXPECT_EQ(c.expected, scope_separator(*e)) << "id " << c.id << " category " << c.category;
+        EXPECT_STREQ(c.expected, scope_separator(*e)) << "id " << c.id << " category " << c.category;
     }
     symbolItem global(256, 0);
-    EXPECT_EQ("::", scope_separator(global));
+    EXPECT_STREQ("::", scope_separator(global));
 
     // update_name continues with "$" after an alias, scope_separator with "::".
     item_ptr alias = identifier("M", NAMESPACE_ALIAS);
     item_ptr x = identifier("x");
     x->set_scope(alias);
     EXPECT_STREQ("::M$x", x->name);
-    EXPECT_EQ("::", scope_separator(*alias));
+    EXPECT_STREQ("::", scope_separator(*alias));
 }
 
 TEST_F(SymbolItemTest, SameEntryComparesIdNameAndCategory)
