@@ -49,8 +49,6 @@ bool token_stream::cursor::at_end(pp_iterator_type const& it)
     return storage_type::is_eof(it);
 }
 
-bool token_stream::cursor::at_end() const { return at_end(*this); }
-
 token_stream* token_stream::open(pp_iterator_type const& input)
 {
     open_streams().push_back(0);

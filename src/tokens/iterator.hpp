@@ -40,14 +40,28 @@ private:
     static unsigned const block_shift = 12;
     static std::uint32_t const block_mask = (1u << block_shift) - 1;
 
-    // The preprocessor's iterator, used by the stream alone.
+    // The preprocessor's iterator, used by the stream alone. Whether it is
+    // at the end and the id it stands on are read once per step.
     struct cursor : pp_iterator_type {
-        explicit cursor(pp_iterator_type const& it) : pp_iterator_type(it) {}
-        bool at_end() const;
+        explicit cursor(pp_iterator_type const& it) : pp_iterator_type(it) { refresh(); }
+        bool at_end() const { return end; }
         token& current() const { return pp_iterator_type::operator*(); }
-        token_id id() const { return token_id(current()); }
-        void step() { pp_iterator_type::operator++(); }
+        token_id id() const { return current_id; }
+        void step()
+        {
+            pp_iterator_type::operator++();
+            refresh();
+        }
         static bool at_end(pp_iterator_type const& it);
+
+    private:
+        void refresh()
+        {
+            end = at_end(*this);
+            current_id = end ? boost::wave::T_EOI : token_id(current());
+        }
+        bool end;
+        token_id current_id;
     };
 
     void append(token const& t);
