@@ -85,9 +85,11 @@ item_ptr declareEntry(std::string const& text, int role, int category, tarsk_ite
 
 void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
 {
+    // q is the scope prefix followed by text: the prefix is what precedes
+    // the last occurrence of text.
     std::string const q = qualifyName(text);
-    std::size_t at = q.rfind(text);
-    std::string const p = at == std::string::npos ? q : q.substr(0, at);
+    std::size_t const at = q.rfind(text);
+    std::size_t const prefixLength = at == std::string::npos ? q.size() : at;
 
     // One entry per separator outside parentheses: A::B::f pushes ::A and ::A::B.
     int depth = 0;
@@ -96,7 +98,9 @@ void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
         if (c == '(') ++depth;
         else if (c == ')') --depth;
         else if (depth == 0 && (c == ':' || c == '$')) {
-            std::string k = p + text.substr(0, n);
+            std::string k;
+            k.reserve(prefixLength + n);
+            k.append(q, 0, prefixLength).append(text, 0, n);
             item_ptr stored = findEntry(k);
             var::scopes.push_back(stored ? stored : scratchScope(k, first));
             if (c == ':' && n + 1 < text.size() && text[n + 1] == ':') ++n;
@@ -104,7 +108,9 @@ void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
     }
 
     // The innermost declaration wins; a match through a using-directive wins over all.
-    std::string const key = p + text;
+    std::string key;
+    key.reserve(prefixLength + text.size());
+    key.append(q, 0, prefixLength).append(text);
     item_ptr found;
     candidateNames names(key, text.size());
     std::size_t missed = 0;

@@ -303,7 +303,7 @@ table_iterator enclosingEntry(std::string const& key)
     }
     if (run == std::string::npos) return symbol_table.end();
     while (run > 0 && isSeparatorChar(key[run - 1])) --run;
-    return symbol_table.find(key.substr(0, run));
+    return symbol_table.find(key.data(), run);
 }
 
 candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
