@@ -17,12 +17,12 @@ bool endsWith(std::string const& text, char const* suffix)
 namespace {
 
 // The classes of the "C" locale, which the program never leaves.
-bool isIdentifierChar(char c)
+constexpr bool isIdentifierChar(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool isPunctuationChar(char c)
+constexpr bool isPunctuationChar(char c)
 {
     return c != '_' && ((c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') ||
                         (c >= '{' && c <= '~'));
@@ -30,10 +30,11 @@ bool isPunctuationChar(char c)
 
 enum char_class { other_char, identifier_char, punctuation_char };
 
-// The two classes above as a table, for scans over whole keys.
+// The two classes above as a table, for scans over whole keys; built at
+// compile time, so it is ready before any other initialisation.
 struct char_classes {
     unsigned char of[256];
-    char_classes()
+    constexpr char_classes() : of()
     {
         for (int c = 0; c < 256; ++c) {
             char const ch = static_cast<char>(c);
@@ -44,7 +45,7 @@ struct char_classes {
     }
 };
 
-char_classes const classTable;
+constexpr char_classes classTable;
 
 inline int charClass(char c) { return classTable.of[static_cast<unsigned char>(c)]; }
 
