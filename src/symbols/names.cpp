@@ -225,8 +225,8 @@ void appendScopePrefix(std::string& text, item_list const& scopes)
 {
     if (scopes.empty() || !scopes.back()) return;
     symbolItem const& e = *scopes.back();
-    if (e.role == role_keyword) text = e.name;
-    else text += e.name;
+    if (e.role == role_keyword) text.assign(e.name, e.name_size);
+    else text.append(e.name, e.name_size);
     appendConst(text, e.declarator);
 }
 
