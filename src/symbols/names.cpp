@@ -211,9 +211,10 @@ std::string qualifyName(char const* name)
         }
     }
     symbolItem const* const innermost = var::scopes.empty() ? 0 : var::scopes.back().get();
-    // One block for the prefix, a separator and the name.
+    // One block for the prefix, a separator of at most two characters and the name; none when
+    // all of it fits into the string itself.
     std::string p;
-    if (innermost) p.reserve(innermost->name_size + 16 + nameLength);
+    if (innermost) p.reserve(innermost->name_size + 2 + nameLength);
     appendScopePrefix(p, var::scopes);
     if (isConstructorScope(p)) p += '$';
     else p += scope_separator(innermost ? *innermost : global_scope);
