@@ -48,6 +48,8 @@ std::size_t const slabSize = std::size_t(1) << slabShift;
 std::size_t const regionLargest = std::size_t(1) << 36;  // 64 GB of addresses, reserved, not committed
 std::size_t const commitStep = std::size_t(1) << 22;     // committed 4 MB at a time
 std::size_t const slabCount = regionLargest / slabSize;
+std::size_t const hugePage = std::size_t(1) << 21;  // the region is aligned to it
+std::size_t const hugeFrom = std::size_t(1) << 23;  // committed bytes from which huge pages are asked for
 
 struct free_block {
     free_block* next;
@@ -79,9 +81,9 @@ void reserveRegion()
 {
     regionTried = true;
     for (std::size_t size = regionLargest; size >= commitStep; size >>= 3) {
-        void* p = mmap(0, size + slabSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* p = mmap(0, size + hugePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (p == MAP_FAILED) continue;
-        std::uintptr_t low = (reinterpret_cast<std::uintptr_t>(p) + slabSize - 1) & ~(slabSize - 1);
+        std::uintptr_t low = (reinterpret_cast<std::uintptr_t>(p) + hugePage - 1) & ~(hugePage - 1);
         slabTop = committed = reinterpret_cast<char*>(low);
         regionSize.store(size, std::memory_order_release);
         regionLow.store(low, std::memory_order_release);
@@ -102,6 +104,10 @@ char* takeSlab(std::size_t c)
         return 0;
     }
     if (slabTop + slabSize > committed) {
+        // Past the first few MB, huge pages (where the system grants them) spare most of the page
+        // faults of a growing heap; small runs keep small pages and a small footprint.
+        if (static_cast<std::size_t>(committed - reinterpret_cast<char*>(low)) >= hugeFrom)
+            madvise(committed, commitStep, MADV_HUGEPAGE);
         if (mprotect(committed, commitStep, PROT_READ | PROT_WRITE) != 0) {
             slabsExhausted.store(true, std::memory_order_relaxed);
             return 0;
