@@ -13,13 +13,14 @@
 
 #include "driver/allocator.hpp"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 
 // Builds may turn it off (TARSK_OWN_ALLOCATOR=0); sanitizer builds do.
@@ -70,7 +71,28 @@ std::atomic<std::size_t> regionSize{0};
 // Set when no further slab can be had: small blocks then come from malloc too.
 std::atomic<bool> slabsExhausted{false};
 
-std::mutex slabLock;  // guards everything below
+// Guards everything below. The stack guard may jump out of a call made
+// while it is held (the thread ran out of stack there); every such call
+// comes before the state it guards changes, so the thread that held it may
+// take it again.
+std::atomic<pthread_t> slabLockOwner{0};
+
+struct slab_lock {
+    slab_lock()
+    {
+        pthread_t const self = pthread_self();
+        for (;;) {
+            pthread_t held = 0;
+            if (slabLockOwner.compare_exchange_weak(held, self, std::memory_order_acquire)) return;
+            if (held == self) return;
+            sched_yield();
+        }
+    }
+    ~slab_lock() { slabLockOwner.store(0, std::memory_order_release); }
+    slab_lock(slab_lock const&) = delete;
+    slab_lock& operator=(slab_lock const&) = delete;
+};
+
 bool regionTried = false;
 char* slabTop = 0;     // first slab not yet handed out
 char* committed = 0;   // end of the committed part of the region
@@ -95,7 +117,7 @@ void reserveRegion()
 char* takeSlab(std::size_t c)
 {
     if (slabsExhausted.load(std::memory_order_relaxed)) return 0;
-    std::lock_guard<std::mutex> hold(slabLock);
+    slab_lock hold;
     if (!regionTried) reserveRegion();
     std::uintptr_t const low = regionLow.load(std::memory_order_relaxed);
     std::size_t const size = regionSize.load(std::memory_order_relaxed);

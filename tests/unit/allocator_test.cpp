@@ -103,4 +103,27 @@ TEST(Allocator, BlocksCrossThreads)
     freer.join();
 }
 
+TEST(Allocator, ThreadsTakeSlabsAtOnce)
+{
+    // Each thread keeps its blocks while the others take fresh slabs of the same sizes.
+    std::vector<std::size_t> damaged(4, 0);
+    std::vector<std::thread> threads;
+    for (std::size_t n = 0; n < damaged.size(); ++n) {
+        threads.emplace_back([n, &damaged] {
+            std::vector<block> blocks;
+            for (std::size_t i = 0; i < 20000; ++i) {
+                std::size_t const size = 16 + (i * 7 + n) % 500;
+                blocks.push_back(block{new unsigned char[size], size});
+                fill(blocks.back(), i + n);
+            }
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                if (!intact(blocks[i], i + n)) ++damaged[n];
+                delete[] blocks[i].p;
+            }
+        });
+    }
+    for (std::size_t n = 0; n < threads.size(); ++n) threads[n].join();
+    for (std::size_t n = 0; n < damaged.size(); ++n) EXPECT_EQ(damaged[n], 0u) << "thread " << n;
+}
+
 }  // namespace
