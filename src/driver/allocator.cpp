@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <cstddef>
@@ -48,7 +49,6 @@ std::size_t const slabShift = 16;
 std::size_t const slabSize = std::size_t(1) << slabShift;
 std::size_t const regionLargest = std::size_t(1) << 36;  // 64 GB of addresses, reserved, not committed
 std::size_t const commitStep = std::size_t(1) << 22;     // committed 4 MB at a time
-std::size_t const slabCount = regionLargest / slabSize;
 std::size_t const hugePage = std::size_t(1) << 21;  // the region is aligned to it
 std::size_t const hugeFrom = std::size_t(1) << 23;  // committed bytes from which huge pages are asked for
 
@@ -96,15 +96,26 @@ struct slab_lock {
 bool regionTried = false;
 char* slabTop = 0;     // first slab not yet handed out
 char* committed = 0;   // end of the committed part of the region
-unsigned char slabClass[slabCount];
+unsigned char* slabClass = 0;  // the class of each slab of the region, by index
 
-// Where address space is limited, a smaller region is taken.
+// Under a limit on address space, none is reserved: what the limit allows
+// is left to malloc and to the parsing thread's large stack, as without this
+// allocator. Where reserving fails for other reasons, a smaller region is
+// taken.
 void reserveRegion()
 {
     regionTried = true;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return;
     for (std::size_t size = regionLargest; size >= commitStep; size >>= 3) {
+        void* table = mmap(0, size / slabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (table == MAP_FAILED) continue;
         void* p = mmap(0, size + hugePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p == MAP_FAILED) continue;
+        if (p == MAP_FAILED) {
+            munmap(table, size / slabSize);
+            continue;
+        }
+        slabClass = static_cast<unsigned char*>(table);
         std::uintptr_t low = (reinterpret_cast<std::uintptr_t>(p) + hugePage - 1) & ~(hugePage - 1);
         slabTop = committed = reinterpret_cast<char*>(low);
         regionSize.store(size, std::memory_order_release);
