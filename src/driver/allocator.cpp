@@ -98,15 +98,20 @@ char* slabTop = 0;     // first slab not yet handed out
 char* committed = 0;   // end of the committed part of the region
 unsigned char* slabClass = 0;  // the class of each slab of the region, by index
 
-// Under a limit on address space, none is reserved: what the limit allows
-// is left to malloc and to the parsing thread's large stack, as without this
-// allocator. Where reserving fails for other reasons, a smaller region is
-// taken.
+bool unlimited(int resource)
+{
+    struct rlimit limit;
+    return getrlimit(resource, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY;
+}
+
+// Under a limit on address space or data, none is reserved: what the limit
+// allows is left to malloc and to the parsing thread's large stack, as
+// without this allocator. Where reserving fails for other reasons, a smaller
+// region is taken.
 void reserveRegion()
 {
     regionTried = true;
-    struct rlimit limit;
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur != RLIM_INFINITY) return;
+    if (!unlimited(RLIMIT_AS) || !unlimited(RLIMIT_DATA)) return;
     for (std::size_t size = regionLargest; size >= commitStep; size >>= 3) {
         void* table = mmap(0, size / slabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (table == MAP_FAILED) continue;
