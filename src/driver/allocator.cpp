@@ -113,7 +113,8 @@ void reserveRegion()
     regionTried = true;
     if (!unlimited(RLIMIT_AS) || !unlimited(RLIMIT_DATA)) return;
     for (std::size_t size = regionLargest; size >= commitStep; size >>= 3) {
-        void* table = mmap(0, size / slabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* table =
+            mmap(0, size / slabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (table == MAP_FAILED) continue;
         void* p = mmap(0, size + hugePage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (p == MAP_FAILED) {
@@ -196,11 +197,17 @@ inline __attribute__((always_inline)) void* allocate(std::size_t size)
     return p;
 }
 
+// Whether address a lies in the region reserved from low (0: none reserved).
+inline bool inRegion(std::uintptr_t a, std::uintptr_t low)
+{
+    return low && a - low < regionSize.load(std::memory_order_relaxed);
+}
+
 inline __attribute__((always_inline)) void release(void* p)
 {
     std::uintptr_t const a = reinterpret_cast<std::uintptr_t>(p);
     std::uintptr_t const low = regionLow.load(std::memory_order_acquire);
-    if (a - low < regionSize.load(std::memory_order_relaxed) && low) {
+    if (inRegion(a, low)) {
         std::size_t const c = slabClass[(a - low) >> slabShift];
         free_block* b = static_cast<free_block*>(p);
         thread_cache& t = cache;
@@ -220,9 +227,7 @@ namespace tarsk {
 bool allocatorHolds(void const* p)
 {
 #if TARSK_OWN_ALLOCATOR
-    std::uintptr_t const a = reinterpret_cast<std::uintptr_t>(p);
-    std::uintptr_t const low = regionLow.load(std::memory_order_acquire);
-    return low && a - low < regionSize.load(std::memory_order_relaxed);
+    return inRegion(reinterpret_cast<std::uintptr_t>(p), regionLow.load(std::memory_order_acquire));
 #else
     (void)p;
     return false;

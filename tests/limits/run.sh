@@ -6,7 +6,7 @@
 # TARSK names the tarsk to test.
 set -u
 tarsk="${TARSK:?TARSK must name the tarsk binary}"
-here="$(cd "$(dirname "$0")/../.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 if [ "${TARSK_SANITIZED:-}" = 1 ]; then
   echo "skipped: sanitizer builds reserve far more address space than any such limit"
   exit 0
@@ -34,7 +34,7 @@ awk 'BEGIN { printf "void f() { "; for (i = 0; i < 5000; i++) printf "if (1) { "
 same_under_limit "5,000 nested if statements" nested.cpp -v 1500000
 same_under_limit "5,000 nested if statements" nested.cpp -v 2500000
 same_under_limit "5,000 nested if statements" nested.cpp -d 1500000
-bash "$here/bench/unit.sh" namespaces 500 >unit.cpp
+bash "$root/bench/unit.sh" namespaces 500 >unit.cpp
 same_under_limit "500 namespaces" unit.cpp -v 1500000
 
 echo "address limits: $pass passed, $fail failed"
