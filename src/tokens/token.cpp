@@ -1,9 +1,11 @@
 #include "tokens/token.hpp"
 #include "tokens/annotation.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tarsk {
 
@@ -25,7 +27,104 @@ bool same_text(string_type const& a, string_type const& b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// Texts up to this long are shared.
+std::size_t const shared_text_limit = 32;
+
+// Open addressing over the texts seen, by hash. Like the records, the texts
+// count their sharers without synchronisation: one thread at a time makes
+// and copies tokens.
+struct text_table {
+    struct slot {
+        string_type text;
+        std::uint32_t hash = 0;
+        unsigned shares = 0;
+        bool used = false;
+    };
+    std::vector<slot> slots;
+    std::size_t used = 0;
+
+    void grow()
+    {
+        std::vector<slot> old;
+        old.swap(slots);
+        slots.resize(old.empty() ? 1024 : old.size() * 2);
+        std::size_t const mask = slots.size() - 1;
+        for (slot& s : old) {
+            if (!s.used) continue;
+            std::size_t i = s.hash & mask;
+            while (slots[i].used) i = (i + 1) & mask;
+            slots[i] = s;
+        }
+    }
+};
+
+text_table* texts = nullptr;
+
+// Keywords and operators spell the text of their id: the last text of each
+// id is kept apart, so that most of them need no hash.
+struct spelt_text {
+    string_type text;
+    unsigned shares = 0;
+};
+std::size_t const spelt_slots = 1024;
+spelt_text* spelt = nullptr;
+
+bool same_chars(char const* a, char const* b, std::size_t n)
+{
+    std::size_t k = 0;
+    while (k < n && a[k] == b[k]) ++k;
+    return k == n;
+}
+
+// Shares text, and makes a fresh copy before the string type's count of
+// sharers runs out.
+template <typename Slot>
+string_type const& share(Slot& slot, char const* chars, std::size_t n)
+{
+    if (++slot.shares >= shares_per_copy) {
+        slot.text = string_type(chars, n);
+        slot.shares = 0;
+    }
+    return slot.text;
+}
+
 }  // namespace
+
+string_type const& shared_text(token_id id, string_type const& text)
+{
+    // Blanks are dropped by the parser's iterator right after lexing.
+    if (id == boost::wave::T_SPACE || id == boost::wave::T_NEWLINE) return text;
+    std::size_t const n = text.size();
+    if (n == 0 || n > shared_text_limit) return text;
+    char const* const chars = text.data();
+
+    if (IS_CATEGORY(id, boost::wave::KeywordTokenType) || IS_CATEGORY(id, boost::wave::OperatorTokenType)) {
+        if (!spelt) spelt = new spelt_text[spelt_slots];
+        spelt_text& slot = spelt[id & (spelt_slots - 1)];
+        if (slot.text.size() == n && same_chars(slot.text.data(), chars, n)) return share(slot, chars, n);
+        slot.text = text;
+        slot.shares = 0;
+        return slot.text;
+    }
+
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(chars[i])) * 16777619u;
+    text_table* t = texts;
+    if (!t) t = texts = new text_table;
+    if ((t->used + 1) * 2 > t->slots.size()) t->grow();
+    std::size_t const mask = t->slots.size() - 1;
+    for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        text_table::slot& s = t->slots[i];
+        if (!s.used) {
+            s.text = text;
+            s.hash = h;
+            s.used = true;
+            ++t->used;
+            return s.text;
+        }
+        if (s.hash == h && s.text.size() == n && same_chars(s.text.data(), chars, n)) return share(s, chars, n);
+    }
+}
 
 string_type const& shared_file_name(string_type const& name)
 {

@@ -25,6 +25,11 @@ namespace detail {
 // tokens of a file do not each carry their own copy of its name.
 string_type const& shared_file_name(string_type const& name);
 
+// The text a new token should hold: short texts are shared by the tokens
+// that spell them (the lexer gives every keyword and identifier its own
+// copy), longer ones are kept as given.
+string_type const& shared_text(token_id id, string_type const& text);
+
 inline position_type shared_position(position_type const& pos)
 {
     return position_type(shared_file_name(pos.get_file()), pos.get_line(), pos.get_column());
@@ -34,7 +39,7 @@ struct token_record {
     token_record() : id(boost::wave::T_EOI), refcnt(1) {}
     explicit token_record(int) : id(boost::wave::T_UNKNOWN), refcnt(1) {}
     token_record(token_id id_, string_type const& value_, position_type const& pos_)
-        : id(id_), refcnt(1), value(value_), pos(shared_position(pos_)) {}
+        : id(id_), refcnt(1), value(shared_text(id_, value_)), pos(shared_position(pos_)) {}
     token_record(token_record const& rhs)
         : id(rhs.id), refcnt(1), value(rhs.value), pos(rhs.pos), annotation(rhs.annotation) {}
 
