@@ -127,7 +127,7 @@ void classifyIdentifier(tarsk_iterator first, tarsk_iterator last)
         }
     }
 
-    annotate(t, boost::make_shared<identifier_annotation>(lastFound, result));
+    annotate(t, annotation_ptr(new identifier_annotation(lastFound, result)));
 }
 
 void validateDeclSpecifiers(tarsk_iterator, tarsk_iterator)

@@ -115,7 +115,7 @@ bool sameList(std::string const& a, std::string const& b) { return listPrefix(a)
 
 annotation_ptr parameterAnnotationFor(item_ptr const& e, int category, std::string const& key)
 {
-    return boost::make_shared<parameter_annotation>(e, category, var::prmDepth, key);
+    return annotation_ptr(new parameter_annotation(e, category, var::prmDepth, key));
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ void addTemplatePrm(tarsk_iterator first, tarsk_iterator last)
 void markParenthesis(tarsk_iterator first, tarsk_iterator last)
 {
     if (first == last || first.at_end()) return;
-    annotate(*first, boost::make_shared<parenthesis_annotation>(var::prmDepth));
+    annotate(*first, annotation_ptr(new parenthesis_annotation(var::prmDepth)));
 }
 
 void newPrm(tarsk_iterator first, tarsk_iterator last)

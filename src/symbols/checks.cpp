@@ -199,9 +199,9 @@ void numberParameters(tarsk_iterator const& position)
                                                        typeEntry ? typeEntry->tag : static_cast<int>(position.index));
             parameter->type = typeEntry;
             tarsk::annotate(parameter->token,
-                            boost::make_shared<tarsk::parameter_annotation>(
+                            tarsk::annotation_ptr(new tarsk::parameter_annotation(
                                 parameter, parameter->category, var::prmDepth,
-                                prmPath(var::prmCounts, var::prmDepth, i)));
+                                prmPath(var::prmCounts, var::prmDepth, i))));
             std::string const key = prmPath(var::prmCounts, level, i);
             var::prmVars[key] = parameter->token;
             v = var::prmVars.find(key);

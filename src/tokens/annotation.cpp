@@ -2,6 +2,13 @@
 
 namespace tarsk {
 
+void intrusive_ptr_add_ref(token_annotation const* a) { ++a->holders; }
+
+void intrusive_ptr_release(token_annotation const* a)
+{
+    if (--a->holders == 0) delete a;
+}
+
 identifier_annotation* identifierAnnotation(token const& t)
 {
     token_annotation* a = t.annotation().get();

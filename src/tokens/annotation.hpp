@@ -4,7 +4,6 @@
 
 #include "tokens/token.hpp"
 
-#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 #include <string>
 
@@ -12,10 +11,19 @@ class symbolItem;
 
 namespace tarsk {
 
+// Held through annotation_ptr, which counts the holders in the annotation.
 class token_annotation {
 public:
+    token_annotation() : holders(0) {}
+    token_annotation(token_annotation const&) = delete;
+    token_annotation& operator=(token_annotation const&) = delete;
     virtual ~token_annotation() {}
     virtual int kind() const = 0;
+
+private:
+    friend void intrusive_ptr_add_ref(token_annotation const* a);
+    friend void intrusive_ptr_release(token_annotation const* a);
+    mutable unsigned long holders;
 };
 
 class identifier_annotation : public token_annotation {
@@ -46,8 +54,6 @@ public:
 
     int depth;
 };
-
-typedef boost::shared_ptr<token_annotation> annotation_ptr;
 
 // Run-time typed readers: empty when the token carries no annotation of
 // that class (a parameter annotation is also an identifier annotation).

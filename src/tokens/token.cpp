@@ -160,9 +160,9 @@ position_type const& token::empty_position()
     return pos;
 }
 
-boost::shared_ptr<token_annotation> const& token::empty_annotation()
+annotation_ptr const& token::empty_annotation()
 {
-    static boost::shared_ptr<token_annotation> const a;
+    static annotation_ptr const a;
     return a;
 }
 

@@ -6,7 +6,7 @@
 #include <boost/wave/wave_config.hpp>
 #include <boost/wave/token_ids.hpp>
 #include <boost/wave/util/file_position.hpp>
-#include <boost/shared_ptr.hpp>
+#include <boost/intrusive_ptr.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,11 @@
 namespace tarsk {
 
 class token_annotation;
+
+// Annotations count their holders themselves (see tokens/annotation.hpp).
+void intrusive_ptr_add_ref(token_annotation const* a);
+void intrusive_ptr_release(token_annotation const* a);
+typedef boost::intrusive_ptr<token_annotation> annotation_ptr;
 
 typedef boost::wave::util::file_position_type position_type;
 typedef BOOST_WAVE_STRINGTYPE string_type;
@@ -47,7 +52,7 @@ struct token_record {
     std::uint32_t refcnt;
     string_type value;
     position_type pos;
-    boost::shared_ptr<token_annotation> annotation;
+    annotation_ptr annotation;
 };
 
 }  // namespace detail
@@ -88,11 +93,11 @@ public:
     void set_position(position_type const& pos_) { make_unique(); data->pos = detail::shared_position(pos_); }
 
     // The annotation slot lives in the shared record: every copy sees it.
-    boost::shared_ptr<token_annotation> const& annotation() const
+    annotation_ptr const& annotation() const
     {
         return data ? data->annotation : empty_annotation();
     }
-    void set_annotation(boost::shared_ptr<token_annotation> const& a)
+    void set_annotation(annotation_ptr const& a)
     {
         if (!data) data = new detail::token_record();
         data->annotation = a;
@@ -126,7 +131,7 @@ private:
     }
     static string_type const& empty_value();
     static position_type const& empty_position();
-    static boost::shared_ptr<token_annotation> const& empty_annotation();
+    static annotation_ptr const& empty_annotation();
 
     detail::token_record* data;
 };
