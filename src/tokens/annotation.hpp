@@ -23,17 +23,18 @@ public:
 private:
     friend void intrusive_ptr_add_ref(token_annotation const* a);
     friend void intrusive_ptr_release(token_annotation const* a);
-    mutable unsigned long holders;
+    mutable unsigned holders;
 };
 
 class identifier_annotation : public token_annotation {
 public:
     identifier_annotation(boost::shared_ptr<symbolItem> const& item_, int category_)
-        : item(item_), category(category_) {}
+        : category(category_), item(item_) {}
     int kind() const override { return 1; }
 
-    boost::shared_ptr<symbolItem> item;
+    // First, to fill the room the count leaves.
     int category;
+    boost::shared_ptr<symbolItem> item;
 };
 
 class parameter_annotation : public identifier_annotation {
