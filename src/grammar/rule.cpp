@@ -85,6 +85,7 @@ rule& rule::operator=(rule const& other)
     rhs.reset();
     target = &other;
     memoFlag = other.memoFlag;
+    outcome = no_fixed_outcome;
     return *this;
 }
 
@@ -95,6 +96,7 @@ void rule::follow(switch_flag const& f, rule const& open, rule const& closed)
     flag = &f;
     whenOpen = &open;
     whenClosed = &closed;
+    outcome = no_fixed_outcome;
 }
 
 void rule::remember_successes(detail::replay_state* kind)
@@ -115,14 +117,37 @@ bool rule::memo_flag() const
     return memoFlag;
 }
 
+// Switches are the rare case; marked so, the calls below stay jumps and the
+// frame of parse is not part of a nesting level.
 match_t rule::parse(scanner_t const& scan) const
 {
-    rule const* via = current_target();
-    bool const consulted = flag && flag->pointed ? via->memoFlag : memoFlag;
+    if (__builtin_expect(flag != nullptr, 0)) return parse_switch(scan);
+    if (memoFlag && memo.holds(scan.first)) return scan.no_match();
+    if (!rhs && !target) return scan.no_match();
+    if (!successes || scan.first.at_end()) return parse_rhs(scan, target);
+    return parse_remembered(scan, target);
+}
+
+// A switch whose target's outcome is fixed takes the steps of both levels
+// (its own parse_rhs and the target's parse) in one frame: the same memo
+// checks and records, the same levels of nesting.
+__attribute__((noinline)) match_t rule::parse_switch(scanner_t const& scan) const
+{
+    rule const* via = flag->open ? whenOpen : whenClosed;
+    bool const consulted = flag->pointed ? via->memoFlag : memoFlag;
     if (consulted && memo.holds(scan.first)) return scan.no_match();
-    if (!rhs && !via) return scan.no_match();
-    if (!successes || scan.first.at_end()) return parse_rhs(scan, via);
-    return parse_remembered(scan, via);
+    if (successes || via->outcome == no_fixed_outcome || via->successes) {
+        if (!successes || scan.first.at_end()) return parse_rhs(scan, via);
+        return parse_remembered(scan, via);
+    }
+    depth_guard guard;
+    if (!(via->memoFlag && via->memo.holds(scan.first))) {
+        depth_guard inner;
+        if (via->outcome == always_matches) return scan.empty_match();
+        via->memo.record(scan.first);
+    }
+    memo.record(scan.first);
+    return scan.no_match();
 }
 
 // Apart from parse, whose frame every level of nesting pays for.

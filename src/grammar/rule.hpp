@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace tarsk {
@@ -116,7 +117,9 @@ public:
         typedef match_t type;
     };
 
-    rule() : memoFlag(true), target(nullptr), flag(nullptr), whenOpen(nullptr), whenClosed(nullptr) {}
+    rule()
+        : memoFlag(true), target(nullptr), flag(nullptr), whenOpen(nullptr), whenClosed(nullptr),
+          outcome(no_fixed_outcome) {}
     rule(rule const&) = delete;
 
     // r = expression: the flag and the memo are kept.
@@ -125,6 +128,9 @@ public:
     {
         rhs.reset(new detail::concrete_parser<ParserT>(p.derived()));
         target = nullptr;
+        outcome = std::is_same<ParserT, sc::epsilon_parser>::value ? always_matches
+                  : std::is_same<ParserT, sc::nothing_parser>::value ? never_matches
+                                                                     : no_fixed_outcome;
         return *this;
     }
 
@@ -164,6 +170,7 @@ public:
 
 private:
     rule const* current_target() const;
+    match_t parse_switch(scanner_t const& scan) const;
     match_t parse_remembered(scanner_t const& scan, rule const* via) const;
     match_t parse_rhs(scanner_t const& scan, rule const* via) const;
 
@@ -174,6 +181,11 @@ private:
     switch_flag const* flag;
     rule const* whenOpen;
     rule const* whenClosed;
+
+    // What parsing the right-hand side yields wherever it starts: set for
+    // eps_p and nothing_p, which switches refer to.
+    enum fixed_outcome { no_fixed_outcome, always_matches, never_matches };
+    fixed_outcome outcome;
 };
 
 // Matches one token whose full 32-bit id equals the parser's id.

@@ -206,6 +206,60 @@ TEST(Rule, SwitchFollowsItsFlagAndKeepsItsMemo)
     EXPECT_TRUE(s.memo_holds(src.at(1)));
 }
 
+// A switch over eps_p and nothing_p parses its target in its own frame; it
+// must match, record failures and count nesting as a switch over targets
+// of any other kind does.
+TEST(Rule, SwitchOverFixedTargetsActsLikeAnyOther)
+{
+    struct variant {
+        rule always, never, s;
+        switch_flag flag = {false, false};
+    };
+    variant fixed, general;
+    fixed.always = sc::eps_p;
+    fixed.never = sc::nothing_p;
+    general.always = sc::eps_p >> sc::eps_p;
+    general.never = sc::nothing_p >> sc::eps_p;
+    for (variant* v : {&fixed, &general}) v->s.follow(v->flag, v->always, v->never);
+
+    lexed_source src("a b c\n");
+    unsigned long const savedLimit = ruleDepthLimit;
+    // pointed, open, switch memo flag, target memo flag, recorded in the target first, depth room
+    int const cases[][6] = {
+        {0, 0, 1, 1, 0, 9}, {0, 0, 0, 1, 0, 9}, {1, 1, 1, 1, 0, 9}, {1, 0, 1, 1, 0, 9},
+        {1, 0, 0, 0, 0, 9}, {1, 0, 1, 1, 1, 9}, {1, 0, 1, 0, 1, 9}, {1, 1, 1, 1, 0, 2},
+        {1, 1, 1, 1, 0, 1}, {1, 0, 1, 1, 1, 1}, {1, 0, 1, 0, 1, 1}, {0, 0, 1, 1, 0, 0},
+    };
+    for (auto const& c : cases) {
+        std::string outcomes[2];
+        int n = 0;
+        for (variant* v : {&fixed, &general}) {
+            v->flag = {c[1] != 0, c[0] != 0};
+            v->s.memoFlag = c[2] != 0;
+            v->always.memoFlag = v->never.memoFlag = c[3] != 0;
+            rule& target = c[1] ? v->always : v->never;
+            if (c[4]) target.record_failure(src.at(1));
+            else target.record_failure(src.at(2));
+            v->s.record_failure(src.at(2));
+
+            std::string& o = outcomes[n++];
+            ruleDepth = 0;
+            ruleDepthLimit = static_cast<unsigned long>(c[5]);
+            try {
+                o += parseAt(v->s, src.at(1), src.last) ? "match" : "no match";
+            } catch (std::runtime_error const&) {
+                o += "too deep";
+            }
+            o += v->s.memo_holds(src.at(1)) ? ", switch holds" : ", switch clear";
+            o += target.memo_holds(src.at(1)) ? ", target holds" : ", target clear";
+            o += ", depth " + std::to_string(ruleDepth);
+        }
+        EXPECT_EQ(outcomes[0], outcomes[1]) << "case " << (&c - cases);
+    }
+    ruleDepthLimit = savedLimit;
+    ruleDepth = 0;
+}
+
 // r = x !r, parsed in a loop: the recursive r that fails at the end records
 // its position in r's memo, and a position the memo holds ends the list.
 TEST(Lists, SelfListRecordsWhereTheRecursionFailed)
