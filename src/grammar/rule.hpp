@@ -35,17 +35,18 @@ struct concrete_parser : abstract_parser {
 };
 
 // The start position of the most recent failed parse: recording a failure
-// replaces the position held before.
+// replaces the position held before. Positions are kept as the key their
+// equality compares: the index, or one value for every end position.
 struct failure_memo {
-    failure_memo() : recorded(false) {}
-    bool holds(tarsk_iterator const& p) const { return recorded && at == p; }
-    void record(tarsk_iterator const& p)
-    {
-        at = p;
-        recorded = true;
-    }
-    bool recorded;
-    tarsk_iterator at;
+    failure_memo() : at(none) {}
+    bool holds(tarsk_iterator const& p) const { return at == key(p); }
+    void record(tarsk_iterator const& p) { at = key(p); }
+
+private:
+    static constexpr std::uint64_t none = ~static_cast<std::uint64_t>(0);
+    static constexpr std::uint64_t end = none - 1;
+    static std::uint64_t key(tarsk_iterator const& p) { return p.at_end() ? end : p.index; }
+    std::uint64_t at;
 };
 
 // Parse state a remembered success depends on besides its position: taken
