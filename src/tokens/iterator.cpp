@@ -68,7 +68,9 @@ token_stream::token_stream(pp_iterator_type const& it)
 void token_stream::append(token const& t)
 {
     if ((count & block_mask) == 0) blocks.emplace_back(new token[block_mask + 1]);
-    blocks.back()[count & block_mask] = t;
+    token& kept = blocks.back()[count & block_mask];
+    kept = t;
+    kept.share_text();
     ++count;
 }
 

@@ -92,8 +92,6 @@ string_type const& share(Slot& slot, char const* chars, std::size_t n)
 
 string_type const& shared_text(token_id id, string_type const& text)
 {
-    // Blanks are dropped by the parser's iterator right after lexing.
-    if (id == boost::wave::T_SPACE || id == boost::wave::T_NEWLINE) return text;
     std::size_t const n = text.size();
     if (n == 0 || n > shared_text_limit) return text;
     char const* const chars = text.data();

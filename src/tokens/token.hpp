@@ -30,9 +30,10 @@ namespace detail {
 // tokens of a file do not each carry their own copy of its name.
 string_type const& shared_file_name(string_type const& name);
 
-// The text a new token should hold: short texts are shared by the tokens
-// that spell them (the lexer gives every keyword and identifier its own
-// copy), longer ones are kept as given.
+// The storage a kept token's text should use: short texts are shared by the
+// tokens that spell them (the lexer gives every keyword past its cache's
+// 255th sharer, and every identifier, a copy of its own), longer ones are
+// kept as given.
 string_type const& shared_text(token_id id, string_type const& text);
 
 inline position_type shared_position(position_type const& pos)
@@ -44,7 +45,7 @@ struct token_record {
     token_record() : id(boost::wave::T_EOI), refcnt(1) {}
     explicit token_record(int) : id(boost::wave::T_UNKNOWN), refcnt(1) {}
     token_record(token_id id_, string_type const& value_, position_type const& pos_)
-        : id(id_), refcnt(1), value(shared_text(id_, value_)), pos(shared_position(pos_)) {}
+        : id(id_), refcnt(1), value(value_), pos(shared_position(pos_)) {}
     token_record(token_record const& rhs)
         : id(rhs.id), refcnt(1), value(rhs.value), pos(rhs.pos), annotation(rhs.annotation) {}
 
@@ -111,6 +112,16 @@ public:
         return lhs.data->id == rhs.data->id && lhs.data->value == rhs.data->value;
     }
     friend bool operator!=(token const& lhs, token const& rhs) { return !(lhs == rhs); }
+
+    // Moves the text into storage shared with other tokens that spell it;
+    // the text itself, and so every copy of the token, stays as it was.
+    void share_text()
+    {
+        if (!data) return;
+        // The string type's assignment does not survive assigning a string to itself.
+        string_type const& shared = detail::shared_text(data->id, data->value);
+        if (&shared != &data->value) data->value = shared;
+    }
 
     // True when both tokens share one record.
     bool same_record(token const& other) const { return data == other.data; }

@@ -1,4 +1,4 @@
-// Token records: short texts shared between tokens, copy-on-write records.
+// Token records: short texts shared between kept tokens, copy-on-write records.
 #include "tokens/token.hpp"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,13 @@ namespace {
 
 position_type here() { return position_type(string_type("t.cpp"), 1, 1); }
 
-token make(token_id id, char const* text) { return token(id, string_type(text), here()); }
+// A token as the token stream keeps it.
+token make(token_id id, char const* text)
+{
+    token t(id, string_type(text), here());
+    t.share_text();
+    return t;
+}
 
 std::string text(token const& t) { return std::string(t.get_value().c_str(), t.get_value().size()); }
 
