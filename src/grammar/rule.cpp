@@ -28,18 +28,26 @@ struct depth_guard {
 
 namespace detail {
 
-void success_memo::store(std::uint64_t k, outcome const& o)
+void success_memo::store(std::uint64_t k, outcome const& o, std::shared_ptr<replay_state> const& state)
 {
     if ((used + 1) * 2 > keys.size()) grow();
     std::size_t i = slot(k);
     while (keys[i] != empty && keys[i] != k) i = (i + 1) & mask;
     if (keys[i] == k) {
         values[places[i]] = o;
+        if (state || !states.empty()) {
+            states.resize(values.size());
+            states[places[i]] = state;
+        }
         return;
     }
     keys[i] = k;
     places[i] = static_cast<std::uint32_t>(values.size());
     values.push_back(o);
+    if (state || !states.empty()) {
+        states.resize(values.size());
+        states.back() = state;
+    }
     ++used;
 }
 
@@ -47,6 +55,7 @@ void success_memo::clear()
 {
     std::fill(keys.begin(), keys.end(), empty);
     values.clear();
+    states.clear();
     used = 0;
 }
 
@@ -155,8 +164,9 @@ __attribute__((noinline)) match_t rule::parse_remembered(scanner_t const& scan, 
 {
     std::uint64_t key = detail::success_memo::key(scan.first, quiet());
     detail::success_memo::outcome const* known = successes->find(key);
-    if (known && (!known->state || known->state->before_holds_now())) {
-        if (known->state) known->state->put_after();
+    detail::replay_state const* knownState = known ? successes->state_of(known) : nullptr;
+    if (known && (!knownState || knownState->before_holds_now())) {
+        if (knownState) knownState->put_after();
         scan.first = known->end;
         return scan.create_match(known->length, sc::nil_t(), scan.first, scan.first);
     }
@@ -173,7 +183,8 @@ __attribute__((noinline)) match_t rule::parse_remembered(scanner_t const& scan, 
             state->take_after();
             successes->clear();
         }
-        successes->store(key, detail::success_memo::outcome{scan.first, m.length(), state});
+        successes->store(key, detail::success_memo::outcome{scan.first, static_cast<std::int32_t>(m.length())},
+                         state);
     }
     return m;
 }

@@ -66,8 +66,7 @@ struct replay_state {
 struct success_memo {
     struct outcome {
         tarsk_iterator end;
-        std::ptrdiff_t length;
-        std::shared_ptr<replay_state> state;
+        std::int32_t length;  // in tokens
     };
     static std::uint64_t key(tarsk_iterator const& p, bool quiet)
     {
@@ -85,7 +84,12 @@ struct success_memo {
             if (keys[i] == k) return &values[places[i]];
         }
     }
-    void store(std::uint64_t k, outcome const& o);
+    // The state taken with an outcome, for memos of a state kind.
+    replay_state const* state_of(outcome const* o) const
+    {
+        return states.empty() ? nullptr : states[static_cast<std::size_t>(o - values.data())].get();
+    }
+    void store(std::uint64_t k, outcome const& o, std::shared_ptr<replay_state> const& state = nullptr);
     void clear();
 
     std::unique_ptr<replay_state> kind;
@@ -101,6 +105,7 @@ private:
     std::vector<std::uint64_t> keys;
     std::vector<std::uint32_t> places;
     std::vector<outcome> values;
+    std::vector<std::shared_ptr<replay_state> > states;  // beside values, when stored with one
     std::size_t used = 0;
     std::size_t mask = 0;
     unsigned shift = 64;

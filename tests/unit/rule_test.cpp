@@ -123,7 +123,7 @@ TEST(Rule, SuccessTableFindsWhatWasStoredLast)
     std::map<std::uint64_t, std::ptrdiff_t> expected;
     EXPECT_EQ(memo.find(0), nullptr);
     auto put = [&](std::uint64_t k, std::ptrdiff_t length) {
-        memo.store(k, detail::success_memo::outcome{tarsk_iterator(), length, nullptr});
+        memo.store(k, detail::success_memo::outcome{tarsk_iterator(), static_cast<std::int32_t>(length)});
         expected[k] = length;
     };
     auto agrees = [&](std::uint64_t upTo) {
