@@ -92,9 +92,9 @@ symbolItem::symbolItem(tarsk::token const& token_, int role_, int tag_)
 symbolItem::symbolItem(symbolItem const& other)
     : token(other.token),
       role(other.role),
+      state(other.state),
       type(other.type),
       scope(other.scope),
-      state(other.state),
       name(0),
       name_size(0),
       declarator(other.declarator),

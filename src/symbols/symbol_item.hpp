@@ -79,9 +79,9 @@ public:
 
     tarsk::token token;
     int role;
+    int state;
     item_ptr type;
     item_ptr scope;
-    int state;
     char* name;  // owned, NUL-terminated; rebuilt by update_name
     std::size_t name_size;  // std::strlen(name), kept by update_name and operator=
     // Unique to each text name is given; 0 before the first.
@@ -103,10 +103,10 @@ private:
     // chain spells now: built along the chain (an identifier's) at the
     // current names_epoch, which changes whenever a name something was built
     // through changes, or what it was built from.
-    unsigned long built_epoch = 0;       // 0: not built along a chain since the last change
-    std::size_t chain_length = 1;        // entries on the chain, this one included
     bool chain_open = false;             // the name spells every entry of the chain
     mutable bool built_through = false;  // a name was built through this one
+    unsigned long built_epoch = 0;       // 0: not built along a chain since the last change
+    std::size_t chain_length = 1;        // entries on the chain, this one included
     static unsigned long names_epoch;
 };
 
