@@ -308,14 +308,22 @@ table_iterator enclosingEntry(std::string const& key)
     return symbol_table.find(key.data(), run);
 }
 
-candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
-    : key(key_), r(0), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0)
+namespace {
+
+// Where the relative part of a candidate sequence's key starts.
+std::size_t relativeStart(std::string const& key, std::size_t relativeLength)
 {
     std::size_t length = relativeLength;
     if (length == std::string::npos)
         length = var::nameLength > 0 ? static_cast<std::size_t>(var::nameLength) : 0;
-    if (length != 0 && length <= key.size()) r = key.size() - length;
-    relative.assign(key, r, std::string::npos);
+    return length != 0 && length <= key.size() ? key.size() - length : 0;
+}
+
+}  // namespace
+
+candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
+    : key(key_), relative(key_, relativeStart(key_, relativeLength)), r(relativeStart(key_, relativeLength)), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0)
+{
 }
 
 bool candidateNames::step()
