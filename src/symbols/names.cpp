@@ -49,6 +49,19 @@ constexpr char_classes classTable;
 
 inline int charClass(char c) { return classTable.of[static_cast<unsigned char>(c)]; }
 
+// Where a scan for the next separator stops: ':', '$', '(' and NUL, which
+// also ends every string's characters.
+struct scan_stops {
+    bool at[256];
+    constexpr scan_stops() : at()
+    {
+        at[static_cast<unsigned char>(':')] = at[static_cast<unsigned char>('$')] = true;
+        at[static_cast<unsigned char>('(')] = at[0] = true;
+    }
+};
+
+constexpr scan_stops scanStops;
+
 bool isSeparatorChar(char c) { return c == ':' || c == '$'; }
 
 template <class Tokens>
@@ -89,9 +102,13 @@ std::size_t nextSeparator(std::string const& text, std::size_t from, Reads& read
     std::size_t i = from;
     while (i < size) {
         // Over the plain run to the next separator or "(".
-        while (i < size && data[i] != ':' && data[i] != '$' && data[i] != '(') ++i;
-        if (i == size) break;
+        while (!scanStops.at[static_cast<unsigned char>(data[i])]) ++i;
+        if (i >= size) break;
         char c = data[i];
+        if (c == '\0') {
+            ++i;
+            continue;
+        }
         if (isSeparatorChar(c)) {
             reads.read(i + 1);
             return i;

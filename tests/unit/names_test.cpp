@@ -294,6 +294,23 @@ TEST_F(NamesTest, CandidatesFromOutermostInwards)
     for (auto const& c : cases) EXPECT_EQ(c.expected, allCandidates(c.key, c.relative)) << c.key;
 }
 
+// A NUL inside a key is one more plain character to the scan for separators.
+TEST_F(NamesTest, CandidatesOfKeysHoldingNul)
+{
+    std::string const nul(1, '\0');
+    struct {
+        std::string key;
+        std::size_t relative;
+        texts expected;
+    } const cases[] = {
+        {"::A" + nul + "B::x", 1, {"::x", "::A" + nul + "B::x"}},
+        {"::A::B" + nul + "::x", 1, {"::x", "::A::x", "::A::B" + nul + "::x"}},
+        {"::f(" + nul + "::B)$x", 1, {"::x", "::f(" + nul + "::B)$x"}},
+        {"::A::x" + nul, 2, {"::x" + nul, "::A::x" + nul}},
+    };
+    for (auto const& c : cases) EXPECT_EQ(c.expected, allCandidates(c.key, c.relative)) << c.key.size();
+}
+
 TEST_F(NamesTest, CandidatesUseNameLengthByDefault)
 {
     var::nameLength = 4;
