@@ -14,7 +14,7 @@ namespace detail {
 namespace {
 
 // The string type counts its sharers in one byte and makes a full copy once
-// that count is exhausted, so a shared name is renewed before it runs out.
+// that count is exhausted, so a shared text is renewed before it runs out.
 unsigned const shares_per_copy = 200;
 
 struct shared_name {
@@ -22,9 +22,29 @@ struct shared_name {
     unsigned shares;
 };
 
-bool same_text(string_type const& a, string_type const& b)
+bool same_text(string_type const& a, char const* chars, std::size_t n)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+    return a.size() == n && std::memcmp(a.data(), chars, n) == 0;
+}
+
+// For the short texts of tokens, where a loop beats a call of memcmp.
+inline bool same_short_text(string_type const& a, char const* chars, std::size_t n)
+{
+    if (a.size() != n) return false;
+    char const* const held = a.data();
+    std::size_t k = 0;
+    while (k < n && held[k] == chars[k]) ++k;
+    return k == n;
+}
+
+// Shares the entry's text, renewing it first when its sharers run out.
+inline __attribute__((always_inline)) string_type const& share(shared_name& entry, char const* chars, std::size_t n)
+{
+    if (++entry.shares >= shares_per_copy) {
+        entry.text = string_type(chars, n);
+        entry.shares = 0;
+    }
+    return entry.text;
 }
 
 // Texts up to this long are shared.
@@ -35,10 +55,9 @@ std::size_t const shared_text_limit = 32;
 // and copies tokens.
 struct text_table {
     struct slot {
-        string_type text;
-        std::uint32_t hash = 0;
-        unsigned shares = 0;
-        bool used = false;
+        shared_name name;
+        std::uint32_t hash;
+        bool used;
     };
     std::vector<slot> slots;
     std::size_t used = 0;
@@ -47,7 +66,7 @@ struct text_table {
     {
         std::vector<slot> old;
         old.swap(slots);
-        slots.resize(old.empty() ? 1024 : old.size() * 2);
+        slots.assign(old.empty() ? 1024 : old.size() * 2, slot{shared_name{string_type(), 0}, 0, false});
         std::size_t const mask = slots.size() - 1;
         for (slot& s : old) {
             if (!s.used) continue;
@@ -62,31 +81,8 @@ text_table* texts = nullptr;
 
 // Keywords and operators spell the text of their id: the last text of each
 // id is kept apart, so that most of them need no hash.
-struct spelt_text {
-    string_type text;
-    unsigned shares = 0;
-};
 std::size_t const spelt_slots = 1024;
-spelt_text* spelt = nullptr;
-
-bool same_chars(char const* a, char const* b, std::size_t n)
-{
-    std::size_t k = 0;
-    while (k < n && a[k] == b[k]) ++k;
-    return k == n;
-}
-
-// Shares text, and makes a fresh copy before the string type's count of
-// sharers runs out.
-template <typename Slot>
-string_type const& share(Slot& slot, char const* chars, std::size_t n)
-{
-    if (++slot.shares >= shares_per_copy) {
-        slot.text = string_type(chars, n);
-        slot.shares = 0;
-    }
-    return slot.text;
-}
+shared_name* spelt = nullptr;
 
 }  // namespace
 
@@ -97,9 +93,9 @@ string_type const& shared_text(token_id id, string_type const& text)
     char const* const chars = text.data();
 
     if (IS_CATEGORY(id, boost::wave::KeywordTokenType) || IS_CATEGORY(id, boost::wave::OperatorTokenType)) {
-        if (!spelt) spelt = new spelt_text[spelt_slots];
-        spelt_text& slot = spelt[id & (spelt_slots - 1)];
-        if (slot.text.size() == n && same_chars(slot.text.data(), chars, n)) return share(slot, chars, n);
+        if (!spelt) spelt = new shared_name[spelt_slots]();
+        shared_name& slot = spelt[id & (spelt_slots - 1)];
+        if (same_short_text(slot.text, chars, n)) return share(slot, chars, n);
         slot.text = text;
         slot.shares = 0;
         return slot.text;
@@ -107,6 +103,7 @@ string_type const& shared_text(token_id id, string_type const& text)
 
     std::uint32_t h = 2166136261u;
     for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(chars[i])) * 16777619u;
+
     text_table* t = texts;
     if (!t) t = texts = new text_table;
     if ((t->used + 1) * 2 > t->slots.size()) t->grow();
@@ -114,13 +111,13 @@ string_type const& shared_text(token_id id, string_type const& text)
     for (std::size_t i = h & mask;; i = (i + 1) & mask) {
         text_table::slot& s = t->slots[i];
         if (!s.used) {
-            s.text = text;
+            s.name.text = text;
             s.hash = h;
             s.used = true;
             ++t->used;
-            return s.text;
+            return s.name.text;
         }
-        if (s.hash == h && s.text.size() == n && same_chars(s.text.data(), chars, n)) return share(s, chars, n);
+        if (s.hash == h && same_short_text(s.name.text, chars, n)) return share(s.name, chars, n);
     }
 }
 
@@ -131,17 +128,13 @@ string_type const& shared_file_name(string_type const& name)
     static shared_name* last = 0;
 
     shared_name* entry = last;
-    if (!entry || !same_text(entry->text, name)) {
+    if (!entry || !same_text(entry->text, name.data(), name.size())) {
         std::string key(name.data(), name.size());
         auto found = names->find(key);
         if (found == names->end()) found = names->emplace(key, shared_name{name, 0}).first;
         entry = last = &found->second;
     }
-    if (++entry->shares >= shares_per_copy) {
-        entry->text = string_type(name.data(), name.size());
-        entry->shares = 0;
-    }
-    return entry->text;
+    return share(*entry, name.data(), name.size());
 }
 
 }  // namespace detail
