@@ -35,20 +35,16 @@ void success_memo::store(std::uint64_t k, outcome const& o, std::shared_ptr<repl
     while (keys[i] != empty && keys[i] != k) i = (i + 1) & mask;
     if (keys[i] == k) {
         values[places[i]] = o;
-        if (state || !states.empty()) {
-            states.resize(values.size());
-            states[places[i]] = state;
-        }
-        return;
+    } else {
+        keys[i] = k;
+        places[i] = static_cast<std::uint32_t>(values.size());
+        values.push_back(o);
+        ++used;
     }
-    keys[i] = k;
-    places[i] = static_cast<std::uint32_t>(values.size());
-    values.push_back(o);
     if (state || !states.empty()) {
         states.resize(values.size());
-        states.back() = state;
+        states[places[i]] = state;
     }
-    ++used;
 }
 
 void success_memo::clear()

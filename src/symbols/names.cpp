@@ -339,7 +339,7 @@ std::size_t relativeStart(std::string const& key, std::size_t relativeLength)
 }  // namespace
 
 candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
-    : key(key_), relative(key_, relativeStart(key_, relativeLength)), r(relativeStart(key_, relativeLength)), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0)
+    : key(key_), r(relativeStart(key_, relativeLength)), relative(key_, r), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0)
 {
 }
 

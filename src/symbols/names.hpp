@@ -63,8 +63,8 @@ public:
 
 private:
     std::string const& key;
+    std::size_t r;  // where the relative part starts
     std::string relative;
-    std::size_t r;
     std::size_t s;
     bool scopePhase;
     std::size_t usingIndex;
