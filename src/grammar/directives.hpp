@@ -246,6 +246,20 @@ struct lookahead_policy {
     }
 };
 
+// Directives whose subject, failing or matching nothing, leaves the state
+// as it was before.
+template <typename PolicyT>
+struct restores : std::false_type {};
+template <> struct restores<rs_policy> : std::true_type {};
+template <> struct restores<rt_policy> : std::true_type {};
+template <> struct restores<ct_policy> : std::true_type {};
+template <> struct restores<tdc_policy> : std::true_type {};
+template <> struct restores<pdf_policy> : std::true_type {};
+template <> struct restores<sss_policy> : std::true_type {};
+template <> struct restores<ud_policy> : std::true_type {};
+template <> struct restores<kpf_policy> : std::true_type {};
+template <> struct restores<lookahead_policy> : std::true_type {};
+
 }  // namespace detail
 
 extern directive_gen<detail::rs_policy> const rs;
@@ -262,6 +276,19 @@ extern directive_gen<detail::kpf_policy> const kpf;
 extern directive_gen<detail::lookahead_policy> const lookahead;
 
 }  // namespace directive
+
+namespace detail {
+
+template <typename SubjectT, typename PolicyT>
+struct flat_trait<directive::directive_parser<SubjectT, PolicyT> > {
+    static flat_info of(directive::directive_parser<SubjectT, PolicyT> const& p)
+    {
+        if (!directive::detail::restores<PolicyT>::value) return flat_info();
+        return flat_analyse(p.subject());
+    }
+};
+
+}  // namespace detail
 }  // namespace tarsk
 
 #endif

@@ -151,6 +151,24 @@ struct self_list_gen {
     rule const* r;
 };
 
+template <typename S>
+struct flat_trait<repeat_parser<S> > {
+    static flat_info of(repeat_parser<S> const& p) { return flat_attempt(flat_analyse(p.subject())); }
+};
+
+template <typename S>
+struct flat_trait<self_list_parser<S> > {
+    static flat_info of(self_list_parser<S> const& p) { return flat_failing(flat_analyse(p.subject())); }
+};
+
+template <typename Sep, typename End, typename Elem>
+struct flat_trait<closing_list_parser<Sep, End, Elem> > {
+    static flat_info of(closing_list_parser<Sep, End, Elem> const& p)
+    {
+        return flat_attempt(flat_analyse(p.separator));
+    }
+};
+
 }  // namespace detail
 
 detail::repeat_gen const repeat = detail::repeat_gen();

@@ -17,6 +17,8 @@ unsigned long ruleDepthLimit = 200000;
 
 unsigned long ruleDepth = 0;
 
+std::uint32_t grammarVersion = 1;
+
 namespace {
 
 struct depth_guard {
@@ -27,6 +29,97 @@ struct depth_guard {
 }  // namespace
 
 namespace detail {
+
+namespace {
+
+struct flat_step {
+    flat_op op;
+    rule const* r;
+    flat_action action;
+    std::int32_t a, b;
+};
+
+// The nodes of the analyses made at grammar version stepsVersion.
+std::vector<flat_step> steps;
+std::uint32_t stepsVersion = 0;
+
+// The rules a tree enters, in the order it enters them: each with the
+// number of entries its own tree takes (itself included), and whether it
+// fails there. Every child of a node is taken: both and either are built
+// only where their second part is reached.
+std::vector<flat_entry> entries;
+
+void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
+{
+    flat_step const& s = steps[static_cast<std::size_t>(n)];
+    switch (s.op) {
+    case flat_op::enter: {
+        std::size_t const at = entries.size();
+        entries.push_back(flat_entry{s.r, nullptr, 0, s.r->flat_fails()});
+        deepest = std::max(deepest, depth + 1);
+        linearise(s.r->flat_body(), depth + 1, deepest);
+        entries[at].size = static_cast<std::uint32_t>(entries.size() - at);
+        break;
+    }
+    case flat_op::both:
+    case flat_op::either:
+        linearise(s.a, depth, deepest);
+        linearise(s.b, depth, deepest);
+        break;
+    case flat_op::attempt: linearise(s.a, depth, deepest); break;
+    case flat_op::call: entries.push_back(flat_entry{nullptr, s.action, 1, false}); break;
+    case flat_op::fail:
+    case flat_op::match: break;
+    }
+}
+
+bool run(std::int32_t n, tarsk_iterator const& p)
+{
+    flat_step const& s = steps[static_cast<std::size_t>(n)];
+    switch (s.op) {
+    case flat_op::enter: return s.r->enter_flat(p);
+    case flat_op::both: return run(s.a, p) && run(s.b, p);
+    case flat_op::either: return run(s.a, p) || run(s.b, p);
+    case flat_op::attempt: run(s.a, p); return true;
+    case flat_op::fail: return false;
+    case flat_op::match: return true;
+    case flat_op::call: s.action(p, p); return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::int32_t flat_node(flat_op op, rule const* r, std::int32_t a, std::int32_t b)
+{
+    if (stepsVersion != grammarVersion) {
+        steps.clear();
+        entries.clear();
+        stepsVersion = grammarVersion;
+    }
+    steps.push_back(flat_step{op, r, nullptr, a, b});
+    return static_cast<std::int32_t>(steps.size() - 1);
+}
+
+std::int32_t flat_call(flat_action action)
+{
+    std::int32_t const n = flat_node(flat_op::call);
+    steps[static_cast<std::size_t>(n)].action = action;
+    return n;
+}
+
+// A rule met again while its own analysis runs is taken as opaque.
+flat_info flat_of(rule const& r)
+{
+    if (r.flatStamp == grammarVersion && r.flatBusy) return flat_info();
+    r.analyse();
+    flat_info info;
+    if (r.flatKind == flat_kind::opaque) return info;
+    info.kind = r.flatKind;
+    info.first = r.flatFirst;
+    info.node = r.flatEntry;
+    return info;
+}
 
 void success_memo::store(std::uint64_t k, outcome const& o, std::shared_ptr<replay_state> const& state)
 {
@@ -87,6 +180,7 @@ void nestingTooDeep()
 rule& rule::operator=(rule const& other)
 {
     if (&other == this) return *this;
+    ++grammarVersion;
     rhs.reset();
     target = &other;
     memoFlag = other.memoFlag;
@@ -96,6 +190,7 @@ rule& rule::operator=(rule const& other)
 
 void rule::follow(switch_flag const& f, rule const& open, rule const& closed)
 {
+    ++grammarVersion;
     rhs.reset();
     target = nullptr;
     flag = &f;
@@ -106,6 +201,7 @@ void rule::follow(switch_flag const& f, rule const& open, rule const& closed)
 
 void rule::remember_successes(detail::replay_state* kind)
 {
+    ++grammarVersion;
     successes.reset(new detail::success_memo);
     successes->kind.reset(kind);
 }
@@ -122,6 +218,80 @@ bool rule::memo_flag() const
     return memoFlag;
 }
 
+// The analysis covers the rules a parse could enter before it reads the
+// first token; a switch depends on its flag, and a success of a rule that
+// matches nothing there would be replayed, so both stay opaque.
+void rule::analyse() const
+{
+    if (flatStamp == grammarVersion) return;
+    flatStamp = grammarVersion;
+    flatBusy = true;
+    detail::flat_info info;
+    if (!flag && target) info = detail::flat_of(*target);
+    else if (!flag && rhs) info = rhs->flat();
+    if (successes && info.kind == detail::flat_kind::matches) info = detail::flat_info();
+    flatBusy = false;
+    flatKind = info.kind;
+    flatBody = info.node;
+    flatFirst = info.first;
+    flatGuard = info.kind != detail::flat_kind::opaque && !info.first.empty();
+    flatEntry = info.kind == detail::flat_kind::opaque ? -1 : detail::flat_node(detail::flat_op::enter, this);
+    if (flatGuard) {
+        unsigned deepest = 0;
+        flatBegin = static_cast<std::uint32_t>(detail::entries.size());
+        detail::linearise(flatBody, 0, deepest);
+        flatEnd = static_cast<std::uint32_t>(detail::entries.size());
+        flatDepth = deepest + 1;
+    }
+}
+
+// The steps of parse_rhs, for a right-hand side that cannot start here. A
+// rule that remembers successes fails here, so it has none to look up.
+bool rule::parse_flat(tarsk_iterator const& p) const
+{
+    enterNesting();
+    bool const m = detail::run(flatBody, p);
+    leaveNesting(1);
+    if (!m) memo.record(p);
+    return m;
+}
+
+// The same steps from the list of entries, where no level can reach the
+// nesting limit. The outcome of each entry is known, and a memo that stops
+// one stops its own entries with it. A failure is recorded as the rule is
+// entered rather than left: no rule is among its own entries, and no other
+// reads that memo before the rule is left.
+__attribute__((noinline)) match_t rule::parse_listed(scanner_t const& scan) const
+{
+    tarsk_iterator const& p = scan.first;
+    if (ruleDepth + flatDepth > ruleDepthLimit) return parse_flat(p) ? scan.empty_match() : scan.no_match();
+    detail::flat_entry const* const first = detail::entries.data() + flatBegin;
+    detail::flat_entry const* const last = detail::entries.data() + flatEnd;
+    for (detail::flat_entry const* e = first; e != last;) {
+        if (!e->r) {
+            e->action(p, p);
+            ++e;
+            continue;
+        }
+        rule const& r = *e->r;
+        if (r.memoFlag && r.memo.holds(p)) {
+            e += e->size;
+            continue;
+        }
+        if (e->fails) r.memo.record(p);
+        ++e;
+    }
+    if (flatKind == detail::flat_kind::matches) return scan.empty_match();
+    memo.record(p);
+    return scan.no_match();
+}
+
+bool rule::enter_flat(tarsk_iterator const& p) const
+{
+    if (memoFlag && memo.holds(p)) return false;
+    return parse_flat(p);
+}
+
 // Switches are the rare case; marked so, the calls below stay jumps and the
 // frame of parse is not part of a nesting level.
 match_t rule::parse(scanner_t const& scan) const
@@ -129,6 +299,7 @@ match_t rule::parse(scanner_t const& scan) const
     if (__builtin_expect(flag != nullptr, 0)) return parse_switch(scan);
     if (memoFlag && memo.holds(scan.first)) return scan.no_match();
     if (!rhs && !target) return scan.no_match();
+    if (cannot_start(scan.first)) return parse_listed(scan);
     if (!successes || scan.first.at_end()) return parse_rhs(scan, target);
     return parse_remembered(scan, target);
 }

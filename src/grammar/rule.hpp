@@ -20,17 +20,212 @@ namespace sc = boost::spirit::classic;
 typedef sc::scanner<tarsk_iterator, sc::scanner_policies<> > scanner_t;
 typedef sc::match<sc::nil_t> match_t;
 
+class rule;
+
 namespace detail {
+
+// What a parser does when the current token cannot start it. Most rule
+// entries fail on the first token they look at; for such a parser that
+// outcome is known beforehand, and so is every step the failed attempt
+// takes (the memo checks, levels of nesting and failure records of the
+// rules it enters), so they can be taken without parsing.
+
+// Token ids by their low ten bits: a set that may hold more than was added,
+// never less.
+struct token_set {
+    static unsigned slot(token_id id) { return static_cast<unsigned>(id) & 1023u; }
+    void add(token_id id) { words[slot(id) >> 6] |= std::uint64_t(1) << (slot(id) & 63); }
+    void add(token_set const& other)
+    {
+        for (unsigned i = 0; i < 16; ++i) words[i] |= other.words[i];
+    }
+    bool may_hold(token_id id) const { return (words[slot(id) >> 6] >> (slot(id) & 63)) & 1; }
+    bool empty() const
+    {
+        for (unsigned i = 0; i < 16; ++i)
+            if (words[i]) return false;
+        return true;
+    }
+    std::uint64_t words[16] = {};
+};
+
+// Outside its first tokens a parser fails, matches nothing, or does what
+// cannot be told beforehand (it may run actions, or depend on a switch).
+enum class flat_kind : std::uint8_t { opaque, fails, matches };
+
+// The steps outside the first tokens, as a tree of nodes: enter a rule;
+// both (a then b, while they match); either (a, or else b); attempt (a,
+// then match whatever it gave); fail; match; call an action on the empty
+// range.
+enum class flat_op : std::uint8_t { enter, both, either, attempt, fail, match, call };
+
+typedef void (*flat_action)(tarsk_iterator, tarsk_iterator);
+
+// An entry of a rule, or a call of an action (r null).
+struct flat_entry {
+    rule const* r;
+    flat_action action;
+    std::uint32_t size;
+    bool fails;
+};
+
+struct flat_info {
+    flat_kind kind = flat_kind::opaque;
+    token_set first;
+    std::int32_t node = -1;
+};
+
+std::int32_t flat_node(flat_op op, rule const* r = nullptr, std::int32_t a = -1, std::int32_t b = -1);
+std::int32_t flat_call(flat_action action);
+flat_info flat_of(rule const& r);
+
+// Parser types not listed are opaque.
+template <typename P>
+struct flat_trait {
+    static flat_info of(P const&) { return flat_info(); }
+};
+
+template <typename P>
+flat_info flat_analyse(P const& p)
+{
+    return flat_trait<P>::of(p);
+}
+
+inline flat_info flat_leaf(flat_kind kind)
+{
+    flat_info info;
+    info.kind = kind;
+    info.node = flat_node(kind == flat_kind::fails ? flat_op::fail : flat_op::match);
+    return info;
+}
+
+// a >> b: b is reached only when a matches.
+template <typename B>
+flat_info flat_sequence(flat_info a, B const& right)
+{
+    if (a.kind != flat_kind::matches) return a;
+    flat_info b = flat_analyse(right);
+    if (b.kind == flat_kind::opaque) return b;
+    a.kind = b.kind;
+    a.first.add(b.first);
+    a.node = flat_node(flat_op::both, nullptr, a.node, b.node);
+    return a;
+}
+
+// a | b: b is tried only when a fails.
+template <typename B>
+flat_info flat_alternative(flat_info a, B const& right)
+{
+    if (a.kind != flat_kind::fails) return a;
+    flat_info b = flat_analyse(right);
+    if (b.kind == flat_kind::opaque) return b;
+    a.kind = b.kind;
+    a.first.add(b.first);
+    a.node = flat_node(flat_op::either, nullptr, a.node, b.node);
+    return a;
+}
+
+// A subject that fails and is then let off with an empty match (optional,
+// the loops, a condition without else).
+inline flat_info flat_attempt(flat_info a)
+{
+    if (a.kind != flat_kind::fails) return flat_info();
+    a.kind = flat_kind::matches;
+    a.node = flat_node(flat_op::attempt, nullptr, a.node);
+    return a;
+}
+
+// A parser that calls its subject once and gives its result unchanged, as
+// long as the subject fails (actions run only on a match).
+inline flat_info flat_failing(flat_info a)
+{
+    if (a.kind != flat_kind::fails) return flat_info();
+    return a;
+}
+
+template <typename A, typename B>
+struct flat_trait<sc::sequence<A, B> > {
+    static flat_info of(sc::sequence<A, B> const& p) { return flat_sequence(flat_analyse(p.left()), p.right()); }
+};
+
+template <typename A, typename B>
+struct flat_trait<sc::alternative<A, B> > {
+    static flat_info of(sc::alternative<A, B> const& p)
+    {
+        return flat_alternative(flat_analyse(p.left()), p.right());
+    }
+};
+
+template <typename S>
+struct flat_trait<sc::optional<S> > {
+    static flat_info of(sc::optional<S> const& p)
+    {
+        flat_info a = flat_analyse(p.subject());
+        return a.kind == flat_kind::matches ? a : flat_attempt(a);
+    }
+};
+
+// An action runs on a match only; on an empty one it is called with the
+// empty range, which the steps can do as well when it is a plain function.
+template <typename S, typename A>
+struct flat_trait<sc::action<S, A> > {
+    static flat_info of(sc::action<S, A> const& p)
+    {
+        flat_info a = flat_analyse(p.subject());
+        if constexpr (std::is_same<A, flat_action>::value) {
+            if (a.kind == flat_kind::matches) {
+                a.node = flat_node(flat_op::both, nullptr, a.node, flat_call(p.predicate()));
+                return a;
+            }
+        }
+        return flat_failing(a);
+    }
+};
+
+// if_p(c)[t].else_p[e]: t after c matched, e after it failed.
+template <typename T, typename E, typename C>
+struct flat_trait<sc::impl::if_else_parser<T, E, C> > {
+    static flat_info of(sc::impl::if_else_parser<T, E, C> const& p)
+    {
+        flat_info c = flat_analyse(p.cond);
+        if (c.kind == flat_kind::matches) return flat_sequence(c, p.left());
+        if (c.kind == flat_kind::fails) return flat_alternative(c, p.right());
+        return c;
+    }
+};
+
+// if_p(c)[t]: an empty match when c fails.
+template <typename T, typename C>
+struct flat_trait<sc::impl::if_parser<T, C> > {
+    static flat_info of(sc::impl::if_parser<T, C> const& p)
+    {
+        flat_info c = flat_analyse(p.cond);
+        if (c.kind == flat_kind::matches) return flat_sequence(c, p.subject());
+        return flat_attempt(c);
+    }
+};
+
+template <>
+struct flat_trait<sc::epsilon_parser> {
+    static flat_info of(sc::epsilon_parser const&) { return flat_leaf(flat_kind::matches); }
+};
+
+template <>
+struct flat_trait<sc::nothing_parser> {
+    static flat_info of(sc::nothing_parser const&) { return flat_leaf(flat_kind::fails); }
+};
 
 struct abstract_parser {
     virtual ~abstract_parser() {}
     virtual match_t parse(scanner_t const& scan) const = 0;
+    virtual flat_info flat() const = 0;
 };
 
 template <typename ParserT>
 struct concrete_parser : abstract_parser {
     explicit concrete_parser(ParserT const& p_) : p(p_) {}
     match_t parse(scanner_t const& scan) const override { return p.parse(scan); }
+    flat_info flat() const override { return flat_analyse(p); }
     typename ParserT::embed_t p;
 };
 
@@ -113,6 +308,10 @@ private:
 
 }  // namespace detail
 
+// Bumped whenever a rule's definition changes; analyses of an older
+// version are made again.
+extern std::uint32_t grammarVersion;
+
 class rule : public sc::parser<rule> {
 public:
     typedef rule self_t;
@@ -132,6 +331,7 @@ public:
     template <typename ParserT>
     rule& operator=(sc::parser<ParserT> const& p)
     {
+        ++grammarVersion;
         rhs.reset(new detail::concrete_parser<ParserT>(p.derived()));
         target = nullptr;
         outcome = std::is_same<ParserT, sc::epsilon_parser>::value ? always_matches
@@ -149,6 +349,22 @@ public:
     void follow(switch_flag const& f, rule const& open, rule const& closed);
 
     match_t parse(scanner_t const& scan) const;
+
+    // The steps of a parse here that cannot start at the current token,
+    // taken without parsing (the rule must be analysed and flat_of kind not
+    // opaque): its memo check, then those of its right-hand side.
+    bool enter_flat(tarsk_iterator const& p) const;
+
+    // Whether a parse at p fails or matches nothing, as known beforehand
+    // (the rule is analysed first), so that parse takes its steps without
+    // parsing.
+    bool cannot_start(tarsk_iterator const& p) const
+    {
+        if (__builtin_expect(flatStamp != grammarVersion, 0)) analyse();
+        return flatGuard && (p.at_end() || !flatFirst.may_hold(token_id(*p)));
+    }
+    bool flat_fails() const { return flatKind == detail::flat_kind::fails; }
+    std::int32_t flat_body() const { return flatBody; }
 
     bool defined() const { return rhs != nullptr || target != nullptr || flag != nullptr; }
     bool memo_holds(tarsk_iterator const& p) const { return memo.holds(p); }
@@ -175,7 +391,12 @@ public:
     void record_failure(tarsk_iterator const& p) const { memo.record(p); }
 
 private:
+    friend detail::flat_info detail::flat_of(rule const& r);
+
     rule const* current_target() const;
+    void analyse() const;
+    bool parse_flat(tarsk_iterator const& p) const;
+    match_t parse_listed(scanner_t const& scan) const;
     match_t parse_switch(scanner_t const& scan) const;
     match_t parse_remembered(scanner_t const& scan, rule const* via) const;
     match_t parse_rhs(scanner_t const& scan, rule const* via) const;
@@ -192,7 +413,21 @@ private:
     // eps_p and nothing_p, which switches refer to.
     enum fixed_outcome { no_fixed_outcome, always_matches, never_matches };
     fixed_outcome outcome;
+
+    // What the right-hand side does outside its first tokens, as analysed
+    // at grammar version flatStamp (0: never); flatFirst is looked at only
+    // when flatGuard is set, which takes a kind other than opaque and a
+    // first token at least.
+    mutable std::uint32_t flatStamp = 0;
+    mutable bool flatBusy = false;
+    mutable bool flatGuard = false;
+    mutable detail::flat_kind flatKind = detail::flat_kind::opaque;
+    mutable std::int32_t flatBody = -1;
+    mutable std::int32_t flatEntry = -1;
+    mutable std::uint32_t flatBegin = 0, flatEnd = 0, flatDepth = 0;
+    mutable detail::token_set flatFirst;
 };
+
 
 // Matches one token whose full 32-bit id equals the parser's id.
 struct token_parser : sc::parser<token_parser> {
@@ -214,6 +449,25 @@ struct token_parser : sc::parser<token_parser> {
 
     token_id id;
 };
+
+namespace detail {
+
+template <>
+struct flat_trait<rule> {
+    static flat_info of(rule const& r) { return flat_of(r); }
+};
+
+template <>
+struct flat_trait<token_parser> {
+    static flat_info of(token_parser const& p)
+    {
+        flat_info info = flat_leaf(flat_kind::fails);
+        info.first.add(p.id);
+        return info;
+    }
+};
+
+}  // namespace detail
 
 // Deepest nesting of rule parses allowed before the run is stopped; deeper
 // input would exhaust the parsing thread's stack.

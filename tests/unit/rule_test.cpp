@@ -9,6 +9,10 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 using namespace tarsk;
 
@@ -255,6 +259,89 @@ TEST(Rule, SwitchOverFixedTargetsActsLikeAnyOther)
             o += ", depth " + std::to_string(ruleDepth);
         }
         EXPECT_EQ(outcomes[0], outcomes[1]) << "case " << (&c - cases);
+    }
+    ruleDepthLimit = savedLimit;
+    ruleDepth = 0;
+}
+
+// Passes its subject's result on; a parser type the rules know nothing
+// about, so a rule over it is always parsed.
+template <typename S>
+struct hidden_parser : sc::unary<S, sc::parser<hidden_parser<S> > > {
+    typedef hidden_parser self_t;
+    typedef sc::unary<S, sc::parser<self_t> > base_t;
+    template <typename ScannerT>
+    struct result {
+        typedef match_t type;
+    };
+    explicit hidden_parser(S const& s) : base_t(s) {}
+    match_t parse(scanner_t const& scan) const { return this->subject().parse(scan); }
+};
+
+std::string stepLog;
+void logY(tarsk_iterator, tarsk_iterator) { stepLog += "y"; }
+void logW(tarsk_iterator, tarsk_iterator) { stepLog += "w"; }
+
+// Rules over ';' and ',' only: at an identifier each fails or matches
+// nothing, with actions on empty matches and a rule entered twice.
+struct steps_grammar {
+    template <typename Wrap>
+    explicit steps_grammar(Wrap wrap)
+    {
+        using namespace tarsk::directive;
+        semi = token_parser(boost::wave::T_SEMICOLON);
+        comma = token_parser(boost::wave::T_COMMA);
+        x = wrap(semi >> comma);
+        y = wrap(!x >> sc::eps_p[&logY]);
+        z = wrap(x | y);
+        w = wrap(sc::eps_p[&logW] >> z >> x);
+        u = wrap(repeat[x] >> sc::if_p(lookahead[x])[y].else_p[w]);
+        top = wrap(w | rs[x] | u | (x >> y) | self_list(top)[comma]);
+    }
+    rule semi, comma, x, y, z, w, u, top;
+};
+
+// The steps a rule takes where it cannot start, without parsing, are those
+// of the parse: the outcome, the actions, the failures recorded and the
+// levels of nesting, also where a memo stops a rule on the way or the
+// nesting limit is reached.
+TEST(Rule, StepsWhereNothingCanStartAreThoseOfTheParse)
+{
+    steps_grammar known([](auto const& p) { return p; });
+    steps_grammar parsed([](auto const& p) { return hidden_parser<std::decay_t<decltype(p)> >(p); });
+    lexed_source src("a ;\n");
+    tarsk_iterator const p = src.at(0);
+    ASSERT_TRUE(known.top.cannot_start(p));
+    ASSERT_FALSE(known.top.cannot_start(src.at(1)));
+    ASSERT_FALSE(parsed.top.cannot_start(p));
+
+    unsigned long const savedLimit = ruleDepthLimit;
+    // Rules that fail at p, recorded there beforehand in turn.
+    auto failing = [](steps_grammar& g) { return std::vector<rule*>{&g.semi, &g.comma, &g.x, &g.w, &g.u, &g.top}; };
+    for (unsigned recorded = 0; recorded < 64; ++recorded) {
+        for (unsigned long limit : {0ul, 1ul, 2ul, 3ul, 4ul, 5ul, 6ul, 1000ul}) {
+            std::string outcomes[2];
+            int n = 0;
+            for (steps_grammar* g : {&known, &parsed}) {
+                std::vector<rule*> const all = {&g->semi, &g->comma, &g->x, &g->y, &g->z, &g->w, &g->u, &g->top};
+                for (rule* r : all) r->record_failure(src.at(1));
+                std::vector<rule*> const f = failing(*g);
+                for (unsigned i = 0; i < f.size(); ++i)
+                    if (recorded & (1u << i)) f[i]->record_failure(p);
+                stepLog.clear();
+                ruleDepth = 0;
+                ruleDepthLimit = limit;
+                std::string& o = outcomes[n++];
+                try {
+                    o += parseAt(g->top, p, src.last) ? "match" : "no match";
+                } catch (std::runtime_error const&) {
+                    o += "too deep";
+                }
+                o += ", actions " + stepLog + ", depth " + std::to_string(ruleDepth) + ", memos";
+                for (rule* r : all) o += r->memo_holds(p) ? " p" : " -";
+            }
+            EXPECT_EQ(outcomes[0], outcomes[1]) << "recorded " << recorded << ", limit " << limit;
+        }
     }
     ruleDepthLimit = savedLimit;
     ruleDepth = 0;
