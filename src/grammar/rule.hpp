@@ -33,13 +33,12 @@ namespace detail {
 // Token ids by their low ten bits: a set that may hold more than was added,
 // never less.
 struct token_set {
-    static unsigned slot(token_id id) { return static_cast<unsigned>(id) & 1023u; }
-    void add(token_id id) { words[slot(id) >> 6] |= std::uint64_t(1) << (slot(id) & 63); }
+    void add(token_id id) { words[token_slot(id) >> 6] |= std::uint64_t(1) << (token_slot(id) & 63); }
     void add(token_set const& other)
     {
         for (unsigned i = 0; i < 16; ++i) words[i] |= other.words[i];
     }
-    bool may_hold(token_id id) const { return (words[slot(id) >> 6] >> (slot(id) & 63)) & 1; }
+    bool may_hold(unsigned slot) const { return (words[slot >> 6] >> (slot & 63)) & 1; }
     bool empty() const
     {
         for (unsigned i = 0; i < 16; ++i)
@@ -361,7 +360,7 @@ public:
     bool cannot_start(tarsk_iterator const& p) const
     {
         if (__builtin_expect(flatStamp != grammarVersion, 0)) analyse();
-        return flatGuard && (p.at_end() || !flatFirst.may_hold(token_id(*p)));
+        return flatGuard && (p.at_end() || !flatFirst.may_hold(p.slot()));
     }
     bool flat_fails() const { return flatKind == detail::flat_kind::fails; }
     std::int32_t flat_body() const { return flatBody; }
@@ -440,7 +439,7 @@ struct token_parser : sc::parser<token_parser> {
 
     match_t parse(scanner_t const& scan) const
     {
-        if (!scan.at_end() && token_id(*scan.first) == id) {
+        if (!scan.at_end() && scan.first.slot() == token_slot(id) && token_id(*scan.first) == id) {
             ++scan.first;
             return scan.create_match(1, sc::nil_t(), scan.first, scan.first);
         }

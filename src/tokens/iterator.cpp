@@ -133,13 +133,22 @@ tarsk_iterator::tarsk_iterator(pp_iterator_type const& it) : index(0), state(end
     if (stream->starts_hidden()) {
         // The start-up advance: it passes no visible token.
         if (!stream->extend()) state = end_bit;
-        if (++index > farthestReached.index) farthestReached = *this;
+        ++index;
+        if (!(state & end_bit)) take_slot();
+        if (index > farthestReached.index) farthestReached = *this;
+    } else {
+        take_slot();
     }
+}
+
+token_id tarsk_iterator::class_id(token const& t)
+{
+    return t.get_value().compare(0, 5, "class") != 0 ? T_IDENTIFIER : T_CLASS;
 }
 
 void tarsk_iterator::read_class(token& t)
 {
-    if (t.get_value().compare(0, 5, "class") != 0) t.set_token_id(T_IDENTIFIER);
+    if (class_id(t) != T_CLASS) t.set_token_id(T_IDENTIFIER);
 }
 
 token const& tarsk_iterator::previous() const

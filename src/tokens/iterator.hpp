@@ -77,6 +77,10 @@ private:
     friend class tarsk_iterator;
 };
 
+// A token id's lowest ten bits, which tell the C++ token ids apart (their
+// alternative spellings share them).
+inline unsigned token_slot(token_id id) { return static_cast<unsigned>(id) & 1023u; }
+
 class tarsk_iterator {
 public:
     typedef token value_type;
@@ -117,6 +121,10 @@ public:
 
     bool at_end() const { return (state & end_bit) != 0; }
 
+    // token_slot of the current token's id as the dereference delivers it,
+    // read without dereferencing; 0 at the end.
+    unsigned slot() const { return state >> slot_shift; }
+
     friend bool operator==(tarsk_iterator const& a, tarsk_iterator const& b)
     {
         if ((a.state | b.state) & end_bit) return (a.state & b.state & end_bit) != 0;
@@ -133,8 +141,18 @@ public:
 private:
     static std::uint32_t const end_bit = 1;
     static std::uint32_t const passed_bit = 2;
+    static unsigned const slot_shift = 2;
 
     void advance();
+    // Puts the slot of the token now current into state.
+    void take_slot()
+    {
+        token const& t = stream->at(index - stream->base());
+        token_id id = token_id(t);
+        if (id == boost::wave::T_CLASS) id = class_id(t);
+        state |= token_slot(id) << slot_shift;
+    }
+    static token_id class_id(token const& t);
     static void read_class(token& t);
 
     static token end_token;
@@ -155,7 +173,9 @@ inline void tarsk_iterator::advance()
         state = passed_bit;
         if (index - stream->base() + 1 == stream->size() && !stream->extend()) state |= end_bit;
     }
-    if (++index > farthestReached.index) farthestReached = *this;
+    ++index;
+    if (!(state & end_bit)) take_slot();
+    if (index > farthestReached.index) farthestReached = *this;
 }
 
 }  // namespace tarsk

@@ -135,6 +135,22 @@ TEST(Iterator, ClassTokenWithOtherTextBecomesIdentifierForEveryCopy)
     EXPECT_EQ(token_id(b.raw()), boost::wave::T_IDENTIFIER);
 }
 
+// The slot an iterator carries is that of the token its dereference
+// delivers, from the first token on (also behind hidden ones) to the end.
+TEST(Iterator, SlotIsThatOfTheTokenDelivered)
+{
+    for (char const* text : {"class x { int y; } ; x :: y , 1 ->* 'c' \"s\"\n", "// note\n\n#line 4\nstruct s ;\n", "\n"}) {
+        lexed_source src(text);
+        unsigned n = 0;
+        for (tarsk_iterator it = src.first; it != src.last; ++it, ++n) {
+            tarsk_iterator copy = it;
+            EXPECT_EQ(copy.slot(), token_slot(token_id(*it))) << text << " token " << n;
+        }
+        EXPECT_EQ(src.last.slot(), 0u);
+        EXPECT_EQ(src.at(n).slot(), 0u) << text;
+    }
+}
+
 TEST(Iterator, AnnotationIsSharedByCopiesAndKeptOnIdChange)
 {
     lexed_source src("x y\n");
