@@ -265,6 +265,7 @@ __attribute__((noinline)) match_t rule::parse_listed(scanner_t const& scan) cons
 {
     tarsk_iterator const& p = scan.first;
     if (ruleDepth + flatDepth > ruleDepthLimit) return parse_flat(p) ? scan.empty_match() : scan.no_match();
+    std::uint64_t const k = detail::failure_memo::key(p);
     detail::flat_entry const* const first = detail::entries.data() + flatBegin;
     detail::flat_entry const* const last = detail::entries.data() + flatEnd;
     for (detail::flat_entry const* e = first; e != last;) {
@@ -274,15 +275,15 @@ __attribute__((noinline)) match_t rule::parse_listed(scanner_t const& scan) cons
             continue;
         }
         rule const& r = *e->r;
-        if (r.memoFlag && r.memo.holds(p)) {
+        if (r.memoFlag && r.memo.holds_key(k)) {
             e += e->size;
             continue;
         }
-        if (e->fails) r.memo.record(p);
+        if (e->fails) r.memo.record_key(k);
         ++e;
     }
     if (flatKind == detail::flat_kind::matches) return scan.empty_match();
-    memo.record(p);
+    memo.record_key(k);
     return scan.no_match();
 }
 

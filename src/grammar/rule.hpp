@@ -235,11 +235,13 @@ struct failure_memo {
     failure_memo() : at(none) {}
     bool holds(tarsk_iterator const& p) const { return at == key(p); }
     void record(tarsk_iterator const& p) { at = key(p); }
+    bool holds_key(std::uint64_t k) const { return at == k; }
+    void record_key(std::uint64_t k) { at = k; }
+    static std::uint64_t key(tarsk_iterator const& p) { return p.at_end() ? end : p.index; }
 
 private:
     static constexpr std::uint64_t none = ~static_cast<std::uint64_t>(0);
     static constexpr std::uint64_t end = none - 1;
-    static std::uint64_t key(tarsk_iterator const& p) { return p.at_end() ? end : p.index; }
     std::uint64_t at;
 };
 
