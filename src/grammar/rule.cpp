@@ -46,7 +46,8 @@ std::uint32_t stepsVersion = 0;
 // The rules a tree enters, in the order it enters them: each with the
 // number of entries its own tree takes (itself included), and whether it
 // fails there. Every child of a node is taken: both and either are built
-// only where their second part is reached.
+// only where their second part is reached. A rule that enters nothing and
+// matches has no step to take.
 std::vector<flat_entry> entries;
 
 void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
@@ -55,10 +56,14 @@ void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
     switch (s.op) {
     case flat_op::enter: {
         std::size_t const at = entries.size();
-        entries.push_back(flat_entry{s.r, nullptr, 0, s.r->flat_fails()});
+        entries.push_back(flat_entry{s.r, nullptr, 0, flat_entry::enter, s.r->flat_fails()});
         deepest = std::max(deepest, depth + 1);
         linearise(s.r->flat_body(), depth + 1, deepest);
         entries[at].size = static_cast<std::uint32_t>(entries.size() - at);
+        if (entries[at].size == 1) {
+            if (entries[at].fails) entries[at].step = flat_entry::record;
+            else entries.pop_back();
+        }
         break;
     }
     case flat_op::both:
@@ -67,7 +72,7 @@ void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
         linearise(s.b, depth, deepest);
         break;
     case flat_op::attempt: linearise(s.a, depth, deepest); break;
-    case flat_op::call: entries.push_back(flat_entry{nullptr, s.action, 1, false}); break;
+    case flat_op::call: entries.push_back(flat_entry{nullptr, s.action, 1, flat_entry::call, false}); break;
     case flat_op::fail:
     case flat_op::match: break;
     }
@@ -269,17 +274,19 @@ __attribute__((noinline)) match_t rule::parse_listed(scanner_t const& scan) cons
     detail::flat_entry const* const first = detail::entries.data() + flatBegin;
     detail::flat_entry const* const last = detail::entries.data() + flatEnd;
     for (detail::flat_entry const* e = first; e != last;) {
-        if (!e->r) {
-            e->action(p, p);
-            ++e;
-            continue;
+        switch (e->step) {
+        case detail::flat_entry::record: e->r->memo.record_key(k); break;
+        case detail::flat_entry::call: e->action(p, p); break;
+        case detail::flat_entry::enter: {
+            rule const& r = *e->r;
+            if (r.memoFlag && r.memo.holds_key(k)) {
+                e += e->size;
+                continue;
+            }
+            if (e->fails) r.memo.record_key(k);
+            break;
         }
-        rule const& r = *e->r;
-        if (r.memoFlag && r.memo.holds_key(k)) {
-            e += e->size;
-            continue;
         }
-        if (e->fails) r.memo.record_key(k);
         ++e;
     }
     if (flatKind == detail::flat_kind::matches) return scan.empty_match();

@@ -60,11 +60,16 @@ enum class flat_op : std::uint8_t { enter, both, either, attempt, fail, match, c
 
 typedef void (*flat_action)(tarsk_iterator, tarsk_iterator);
 
-// An entry of a rule, or a call of an action (r null).
+// A step of a known list: enter a rule (its memo may stop it and the size
+// entries of its own), record a failure in a rule that enters nothing (its
+// memo holds the position afterwards whether it stopped the rule or not),
+// or call an action.
 struct flat_entry {
+    enum step_t : std::uint8_t { enter, record, call };
     rule const* r;
     flat_action action;
     std::uint32_t size;
+    step_t step;
     bool fails;
 };
 
