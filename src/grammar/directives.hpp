@@ -246,8 +246,8 @@ struct lookahead_policy {
     }
 };
 
-// Directives whose subject, failing or matching nothing, leaves the state
-// as it was before.
+// Directives whose subject, failing or matching nothing without calling an
+// action, leaves the state as it was before.
 template <typename PolicyT>
 struct restores : std::false_type {};
 template <> struct restores<rs_policy> : std::true_type {};
@@ -284,7 +284,8 @@ struct flat_trait<directive::directive_parser<SubjectT, PolicyT> > {
     static flat_info of(directive::directive_parser<SubjectT, PolicyT> const& p)
     {
         if (!directive::detail::restores<PolicyT>::value) return flat_info();
-        return flat_analyse(p.subject());
+        flat_info info = flat_analyse(p.subject());
+        return info.acts ? flat_info() : info;
     }
 };
 

@@ -122,6 +122,7 @@ flat_info flat_of(rule const& r)
     if (r.flatKind == flat_kind::opaque) return info;
     info.kind = r.flatKind;
     info.first = r.flatFirst;
+    info.acts = r.flatActs;
     info.node = r.flatEntry;
     return info;
 }
@@ -239,6 +240,7 @@ void rule::analyse() const
     flatKind = info.kind;
     flatBody = info.node;
     flatFirst = info.first;
+    flatActs = info.acts;
     flatGuard = info.kind != detail::flat_kind::opaque && !info.first.empty();
     flatEntry = info.kind == detail::flat_kind::opaque ? -1 : detail::flat_node(detail::flat_op::enter, this);
     if (flatGuard) {

@@ -77,6 +77,7 @@ struct flat_info {
     flat_kind kind = flat_kind::opaque;
     token_set first;
     std::int32_t node = -1;
+    bool acts = false;  // the steps call an action
 };
 
 std::int32_t flat_node(flat_op op, rule const* r = nullptr, std::int32_t a = -1, std::int32_t b = -1);
@@ -111,6 +112,7 @@ flat_info flat_sequence(flat_info a, B const& right)
     flat_info b = flat_analyse(right);
     if (b.kind == flat_kind::opaque) return b;
     a.kind = b.kind;
+    a.acts = a.acts || b.acts;
     a.first.add(b.first);
     a.node = flat_node(flat_op::both, nullptr, a.node, b.node);
     return a;
@@ -124,6 +126,7 @@ flat_info flat_alternative(flat_info a, B const& right)
     flat_info b = flat_analyse(right);
     if (b.kind == flat_kind::opaque) return b;
     a.kind = b.kind;
+    a.acts = a.acts || b.acts;
     a.first.add(b.first);
     a.node = flat_node(flat_op::either, nullptr, a.node, b.node);
     return a;
@@ -179,6 +182,7 @@ struct flat_trait<sc::action<S, A> > {
         if constexpr (std::is_same<A, flat_action>::value) {
             if (a.kind == flat_kind::matches) {
                 a.node = flat_node(flat_op::both, nullptr, a.node, flat_call(p.predicate()));
+                a.acts = true;
                 return a;
             }
         }
@@ -427,6 +431,7 @@ private:
     mutable std::uint32_t flatStamp = 0;
     mutable bool flatBusy = false;
     mutable bool flatGuard = false;
+    mutable bool flatActs = false;
     mutable detail::flat_kind flatKind = detail::flat_kind::opaque;
     mutable std::int32_t flatBody = -1;
     mutable std::int32_t flatEntry = -1;

@@ -281,6 +281,8 @@ struct hidden_parser : sc::unary<S, sc::parser<hidden_parser<S> > > {
 std::string stepLog;
 void logY(tarsk_iterator, tarsk_iterator) { stepLog += "y"; }
 void logW(tarsk_iterator, tarsk_iterator) { stepLog += "w"; }
+// What an action sees of the state a directive sets.
+void logLookahead(tarsk_iterator, tarsk_iterator) { stepLog += "l" + std::to_string(var::lookaheadDepth); }
 
 // Rules over ';' and ',' only: at an identifier each fails or matches
 // nothing, with actions on empty matches and a rule entered twice.
@@ -297,8 +299,12 @@ struct steps_grammar {
         w = wrap(sc::eps_p[&logW] >> z >> x);
         u = wrap(repeat[x] >> sc::if_p(lookahead[x])[y].else_p[w]);
         top = wrap(w | rs[x] | u | (x >> y) | self_list(top)[comma]);
+        // An action inside a directive runs in the state the directive
+        // sets, so these steps are not known beforehand.
+        v = wrap(lookahead[sc::eps_p[&logLookahead] >> x]);
+        withDirective = wrap(top | v);
     }
-    rule semi, comma, x, y, z, w, u, top;
+    rule semi, comma, x, y, z, w, u, top, v, withDirective;
 };
 
 // The steps a rule takes where it cannot start, without parsing, are those
@@ -313,34 +319,42 @@ TEST(Rule, StepsWhereNothingCanStartAreThoseOfTheParse)
     tarsk_iterator const p = src.at(0);
     ASSERT_TRUE(known.top.cannot_start(p));
     ASSERT_FALSE(known.top.cannot_start(src.at(1)));
+    ASSERT_FALSE(known.withDirective.cannot_start(p));
     ASSERT_FALSE(parsed.top.cannot_start(p));
 
     unsigned long const savedLimit = ruleDepthLimit;
     // Rules that fail at p, recorded there beforehand in turn.
-    auto failing = [](steps_grammar& g) { return std::vector<rule*>{&g.semi, &g.comma, &g.x, &g.w, &g.u, &g.top}; };
-    for (unsigned recorded = 0; recorded < 64; ++recorded) {
+    auto failing = [](steps_grammar& g) { return std::vector<rule*>{&g.semi, &g.comma, &g.x, &g.w, &g.u, &g.v, &g.top}; };
+    for (unsigned recorded = 0; recorded < 128; ++recorded) {
         for (unsigned long limit : {0ul, 1ul, 2ul, 3ul, 4ul, 5ul, 6ul, 1000ul}) {
+          for (bool outer : {false, true}) {
             std::string outcomes[2];
             int n = 0;
             for (steps_grammar* g : {&known, &parsed}) {
-                std::vector<rule*> const all = {&g->semi, &g->comma, &g->x, &g->y, &g->z, &g->w, &g->u, &g->top};
+                std::vector<rule*> const all = {&g->semi, &g->comma, &g->x, &g->y, &g->z, &g->w,
+                                                &g->u,    &g->top,   &g->v, &g->withDirective};
                 for (rule* r : all) r->record_failure(src.at(1));
                 std::vector<rule*> const f = failing(*g);
                 for (unsigned i = 0; i < f.size(); ++i)
                     if (recorded & (1u << i)) f[i]->record_failure(p);
+                // A run ended by the nesting limit leaves the directives' state
+                // as it was at the throw.
+                var::lookaheadDepth = 0;
+                var::savedScopes.clear();
                 stepLog.clear();
                 ruleDepth = 0;
                 ruleDepthLimit = limit;
                 std::string& o = outcomes[n++];
                 try {
-                    o += parseAt(g->top, p, src.last) ? "match" : "no match";
+                    o += parseAt(outer ? g->withDirective : g->top, p, src.last) ? "match" : "no match";
                 } catch (std::runtime_error const&) {
                     o += "too deep";
                 }
                 o += ", actions " + stepLog + ", depth " + std::to_string(ruleDepth) + ", memos";
                 for (rule* r : all) o += r->memo_holds(p) ? " p" : " -";
             }
-            EXPECT_EQ(outcomes[0], outcomes[1]) << "recorded " << recorded << ", limit " << limit;
+            EXPECT_EQ(outcomes[0], outcomes[1]) << "recorded " << recorded << ", limit " << limit << ", outer " << outer;
+          }
         }
     }
     ruleDepthLimit = savedLimit;
