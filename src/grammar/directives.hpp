@@ -247,7 +247,8 @@ struct lookahead_policy {
 };
 
 // Directives whose subject, failing or matching nothing without calling an
-// action, leaves the state as it was before.
+// action, leaves the state as it was before: its steps need not be taken
+// inside the directive.
 template <typename PolicyT>
 struct restores : std::false_type {};
 template <> struct restores<rs_policy> : std::true_type {};
@@ -283,9 +284,12 @@ template <typename SubjectT, typename PolicyT>
 struct flat_trait<directive::directive_parser<SubjectT, PolicyT> > {
     static flat_info of(directive::directive_parser<SubjectT, PolicyT> const& p)
     {
-        if (!directive::detail::restores<PolicyT>::value) return flat_info();
         flat_info info = flat_analyse(p.subject());
-        return info.acts ? flat_info() : info;
+        if (info.kind == flat_kind::opaque || (directive::detail::restores<PolicyT>::value && !info.acts))
+            return info;
+        info.node = flat_wrap(&flat_directive<PolicyT>, info.node);
+        info.acts = true;
+        return info;
     }
 };
 

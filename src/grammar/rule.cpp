@@ -36,6 +36,7 @@ struct flat_step {
     flat_op op;
     rule const* r;
     flat_action action;
+    flat_wrapper wrapper;
     std::int32_t a, b;
 };
 
@@ -50,13 +51,31 @@ std::uint32_t stepsVersion = 0;
 // matches has no step to take.
 std::vector<flat_entry> entries;
 
+// What the steps of a node give: all its parts are taken (see entries), so
+// the outcome follows from the kinds of the rules and actions it holds.
+bool outcome(std::int32_t n)
+{
+    flat_step const& s = steps[static_cast<std::size_t>(n)];
+    switch (s.op) {
+    case flat_op::enter: return !s.r->flat_fails();
+    case flat_op::both: return outcome(s.a) && outcome(s.b);
+    case flat_op::either: return outcome(s.a) || outcome(s.b);
+    case flat_op::fail: return false;
+    case flat_op::attempt:
+    case flat_op::match:
+    case flat_op::call: return true;
+    case flat_op::wrap: return outcome(s.a);
+    }
+    return false;
+}
+
 void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
 {
     flat_step const& s = steps[static_cast<std::size_t>(n)];
     switch (s.op) {
     case flat_op::enter: {
         std::size_t const at = entries.size();
-        entries.push_back(flat_entry{s.r, nullptr, 0, flat_entry::enter, s.r->flat_fails()});
+        entries.push_back(flat_entry{s.r, nullptr, nullptr, 0, flat_entry::enter, s.r->flat_fails()});
         deepest = std::max(deepest, depth + 1);
         linearise(s.r->flat_body(), depth + 1, deepest);
         entries[at].size = static_cast<std::uint32_t>(entries.size() - at);
@@ -72,23 +91,39 @@ void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
         linearise(s.b, depth, deepest);
         break;
     case flat_op::attempt: linearise(s.a, depth, deepest); break;
-    case flat_op::call: entries.push_back(flat_entry{nullptr, s.action, 1, flat_entry::call, false}); break;
+    case flat_op::call: entries.push_back(flat_entry{nullptr, s.action, nullptr, 1, flat_entry::call, false}); break;
+    case flat_op::wrap: {
+        std::size_t const at = entries.size();
+        entries.push_back(flat_entry{nullptr, nullptr, s.wrapper, 0, flat_entry::wrap, !outcome(s.a)});
+        linearise(s.a, depth, deepest);
+        entries[at].size = static_cast<std::uint32_t>(entries.size() - at);
+        break;
+    }
     case flat_op::fail:
     case flat_op::match: break;
     }
 }
 
-bool run(std::int32_t n, tarsk_iterator const& p)
+bool run(std::int32_t n, scanner_t const& scan);
+
+struct node_body : flat_body {
+    explicit node_body(std::int32_t n_) : n(n_) {}
+    bool take(scanner_t const& scan) const override { return run(n, scan); }
+    std::int32_t n;
+};
+
+bool run(std::int32_t n, scanner_t const& scan)
 {
     flat_step const& s = steps[static_cast<std::size_t>(n)];
     switch (s.op) {
-    case flat_op::enter: return s.r->enter_flat(p);
-    case flat_op::both: return run(s.a, p) && run(s.b, p);
-    case flat_op::either: return run(s.a, p) || run(s.b, p);
-    case flat_op::attempt: run(s.a, p); return true;
+    case flat_op::enter: return s.r->enter_flat(scan);
+    case flat_op::both: return run(s.a, scan) && run(s.b, scan);
+    case flat_op::either: return run(s.a, scan) || run(s.b, scan);
+    case flat_op::attempt: run(s.a, scan); return true;
     case flat_op::fail: return false;
     case flat_op::match: return true;
-    case flat_op::call: s.action(p, p); return true;
+    case flat_op::call: s.action(scan.first, scan.first); return true;
+    case flat_op::wrap: return s.wrapper(node_body(s.a), scan);
     }
     return false;
 }
@@ -102,8 +137,15 @@ std::int32_t flat_node(flat_op op, rule const* r, std::int32_t a, std::int32_t b
         entries.clear();
         stepsVersion = grammarVersion;
     }
-    steps.push_back(flat_step{op, r, nullptr, a, b});
+    steps.push_back(flat_step{op, r, nullptr, nullptr, a, b});
     return static_cast<std::int32_t>(steps.size() - 1);
+}
+
+std::int32_t flat_wrap(flat_wrapper wrapper, std::int32_t body)
+{
+    std::int32_t const n = flat_node(flat_op::wrap, nullptr, body);
+    steps[static_cast<std::size_t>(n)].wrapper = wrapper;
+    return n;
 }
 
 std::int32_t flat_call(flat_action action)
@@ -254,10 +296,11 @@ void rule::analyse() const
 
 // The steps of parse_rhs, for a right-hand side that cannot start here. A
 // rule that remembers successes fails here, so it has none to look up.
-bool rule::parse_flat(tarsk_iterator const& p) const
+bool rule::parse_flat(scanner_t const& scan) const
 {
+    tarsk_iterator const p(scan.first);
     enterNesting();
-    bool const m = detail::run(flatBody, p);
+    bool const m = detail::run(flatBody, scan);
     leaveNesting(1);
     if (!m) memo.record(p);
     return m;
@@ -270,15 +313,40 @@ bool rule::parse_flat(tarsk_iterator const& p) const
 // reads that memo before the rule is left.
 __attribute__((noinline)) match_t rule::parse_listed(scanner_t const& scan) const
 {
-    tarsk_iterator const& p = scan.first;
-    if (ruleDepth + flatDepth > ruleDepthLimit) return parse_flat(p) ? scan.empty_match() : scan.no_match();
-    std::uint64_t const k = detail::failure_memo::key(p);
-    detail::flat_entry const* const first = detail::entries.data() + flatBegin;
-    detail::flat_entry const* const last = detail::entries.data() + flatEnd;
+    if (ruleDepth + flatDepth > ruleDepthLimit) return parse_flat(scan) ? scan.empty_match() : scan.no_match();
+    std::uint64_t const k = detail::failure_memo::key(scan.first);
+    take_listed(detail::entries.data() + flatBegin, detail::entries.data() + flatEnd, k, scan);
+    if (flatKind == detail::flat_kind::matches) return scan.empty_match();
+    memo.record_key(k);
+    return scan.no_match();
+}
+
+void rule::take_listed(detail::flat_entry const* first, detail::flat_entry const* last, std::uint64_t k,
+                       scanner_t const& scan)
+{
+    // A directive's entries, taken inside it; they give the outcome known
+    // for its subject.
+    struct listed_body : detail::flat_body {
+        listed_body(detail::flat_entry const* f, detail::flat_entry const* l, std::uint64_t k_, bool m)
+            : first(f), last(l), k(k_), matches(m) {}
+        bool take(scanner_t const& s) const override
+        {
+            take_listed(first, last, k, s);
+            return matches;
+        }
+        detail::flat_entry const* first;
+        detail::flat_entry const* last;
+        std::uint64_t k;
+        bool matches;
+    };
     for (detail::flat_entry const* e = first; e != last;) {
         switch (e->step) {
         case detail::flat_entry::record: e->r->memo.record_key(k); break;
-        case detail::flat_entry::call: e->action(p, p); break;
+        case detail::flat_entry::call: e->action(scan.first, scan.first); break;
+        case detail::flat_entry::wrap:
+            e->wrapper(listed_body(e + 1, e + e->size, k, !e->fails), scan);
+            e += e->size;
+            continue;
         case detail::flat_entry::enter: {
             rule const& r = *e->r;
             if (r.memoFlag && r.memo.holds_key(k)) {
@@ -291,15 +359,12 @@ __attribute__((noinline)) match_t rule::parse_listed(scanner_t const& scan) cons
         }
         ++e;
     }
-    if (flatKind == detail::flat_kind::matches) return scan.empty_match();
-    memo.record_key(k);
-    return scan.no_match();
 }
 
-bool rule::enter_flat(tarsk_iterator const& p) const
+bool rule::enter_flat(scanner_t const& scan) const
 {
-    if (memoFlag && memo.holds(p)) return false;
-    return parse_flat(p);
+    if (memoFlag && memo.holds(scan.first)) return false;
+    return parse_flat(scan);
 }
 
 // Switches are the rare case; marked so, the calls below stay jumps and the

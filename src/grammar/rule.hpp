@@ -56,19 +56,41 @@ enum class flat_kind : std::uint8_t { opaque, fails, matches };
 // both (a then b, while they match); either (a, or else b); attempt (a,
 // then match whatever it gave); fail; match; call an action on the empty
 // range.
-enum class flat_op : std::uint8_t { enter, both, either, attempt, fail, match, call };
+enum class flat_op : std::uint8_t { enter, both, either, attempt, fail, match, call, wrap };
 
 typedef void (*flat_action)(tarsk_iterator, tarsk_iterator);
+
+// The steps of a directive's subject, taken inside the directive (wrap):
+// the directive runs as it does around a parse, with a subject that takes
+// the steps and gives their known outcome.
+struct flat_body {
+    virtual bool take(scanner_t const& scan) const = 0;
+
+protected:
+    ~flat_body() {}
+};
+typedef bool (*flat_wrapper)(flat_body const& body, scanner_t const& scan);
+
+template <typename PolicyT>
+bool flat_directive(flat_body const& body, scanner_t const& scan)
+{
+    struct subject {
+        flat_body const& body;
+        match_t parse(scanner_t const& s) const { return body.take(s) ? s.empty_match() : s.no_match(); }
+    };
+    return PolicyT::run(subject{body}, scan);
+}
 
 // A step of a known list: enter a rule (its memo may stop it and the size
 // entries of its own), record a failure in a rule that enters nothing (its
 // memo holds the position afterwards whether it stopped the rule or not),
 // or call an action.
 struct flat_entry {
-    enum step_t : std::uint8_t { enter, record, call };
+    enum step_t : std::uint8_t { enter, record, call, wrap };
     rule const* r;
     flat_action action;
-    std::uint32_t size;
+    flat_wrapper wrapper;
+    std::uint32_t size;  // a rule's or a directive's own entries, itself included
     step_t step;
     bool fails;
 };
@@ -82,6 +104,7 @@ struct flat_info {
 
 std::int32_t flat_node(flat_op op, rule const* r = nullptr, std::int32_t a = -1, std::int32_t b = -1);
 std::int32_t flat_call(flat_action action);
+std::int32_t flat_wrap(flat_wrapper wrapper, std::int32_t body);
 flat_info flat_of(rule const& r);
 
 // Parser types not listed are opaque.
@@ -363,7 +386,7 @@ public:
     // The steps of a parse here that cannot start at the current token,
     // taken without parsing (the rule must be analysed and flat_of kind not
     // opaque): its memo check, then those of its right-hand side.
-    bool enter_flat(tarsk_iterator const& p) const;
+    bool enter_flat(scanner_t const& scan) const;
 
     // Whether a parse at p fails or matches nothing, as known beforehand
     // (the rule is analysed first), so that parse takes its steps without
@@ -405,8 +428,10 @@ private:
 
     rule const* current_target() const;
     void analyse() const;
-    bool parse_flat(tarsk_iterator const& p) const;
+    bool parse_flat(scanner_t const& scan) const;
     match_t parse_listed(scanner_t const& scan) const;
+    static void take_listed(detail::flat_entry const* first, detail::flat_entry const* last, std::uint64_t k,
+                            scanner_t const& scan);
     match_t parse_switch(scanner_t const& scan) const;
     match_t parse_remembered(scanner_t const& scan, rule const* via) const;
     match_t parse_rhs(scanner_t const& scan, rule const* via) const;

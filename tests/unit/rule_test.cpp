@@ -300,7 +300,7 @@ struct steps_grammar {
         u = wrap(repeat[x] >> sc::if_p(lookahead[x])[y].else_p[w]);
         top = wrap(w | rs[x] | u | (x >> y) | self_list(top)[comma]);
         // An action inside a directive runs in the state the directive
-        // sets, so these steps are not known beforehand.
+        // sets, so its steps are taken inside the directive.
         v = wrap(lookahead[sc::eps_p[&logLookahead] >> x]);
         withDirective = wrap(top | v);
     }
@@ -319,7 +319,7 @@ TEST(Rule, StepsWhereNothingCanStartAreThoseOfTheParse)
     tarsk_iterator const p = src.at(0);
     ASSERT_TRUE(known.top.cannot_start(p));
     ASSERT_FALSE(known.top.cannot_start(src.at(1)));
-    ASSERT_FALSE(known.withDirective.cannot_start(p));
+    ASSERT_TRUE(known.withDirective.cannot_start(p));
     ASSERT_FALSE(parsed.top.cannot_start(p));
 
     unsigned long const savedLimit = ruleDepthLimit;
