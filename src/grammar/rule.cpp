@@ -284,6 +284,9 @@ void rule::analyse() const
     flatFirst = info.first;
     flatActs = info.acts;
     flatGuard = info.kind != detail::flat_kind::opaque && !info.first.empty();
+    auto const* token = flag || target ? nullptr : dynamic_cast<detail::concrete_parser<token_parser> const*>(rhs.get());
+    flatToken = token != nullptr;
+    tokenId = token ? token->p.id : token_id(0);
     flatEntry = info.kind == detail::flat_kind::opaque ? -1 : detail::flat_node(detail::flat_op::enter, this);
     if (flatGuard) {
         unsigned deepest = 0;
@@ -361,6 +364,18 @@ void rule::take_listed(detail::flat_entry const* first, detail::flat_entry const
     }
 }
 
+// parse_rhs over a token parser, in one frame.
+__attribute__((noinline)) match_t rule::parse_token(scanner_t const& scan) const
+{
+    depth_guard guard;
+    if (scan.at_end() || token_id(*scan.first) != tokenId) {
+        memo.record(scan.first);
+        return scan.no_match();
+    }
+    ++scan.first;
+    return scan.create_match(1, sc::nil_t(), scan.first, scan.first);
+}
+
 bool rule::enter_flat(scanner_t const& scan) const
 {
     if (memoFlag && memo.holds(scan.first)) return false;
@@ -375,6 +390,7 @@ match_t rule::parse(scanner_t const& scan) const
     if (memoFlag && memo.holds(scan.first)) return scan.no_match();
     if (!rhs && !target) return scan.no_match();
     if (cannot_start(scan.first)) return parse_listed(scan);
+    if (flatToken) return parse_token(scan);
     if (!successes || scan.first.at_end()) return parse_rhs(scan, target);
     return parse_remembered(scan, target);
 }

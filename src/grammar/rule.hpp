@@ -430,6 +430,7 @@ private:
     void analyse() const;
     bool parse_flat(scanner_t const& scan) const;
     match_t parse_listed(scanner_t const& scan) const;
+    match_t parse_token(scanner_t const& scan) const;
     static void take_listed(detail::flat_entry const* first, detail::flat_entry const* last, std::uint64_t k,
                             scanner_t const& scan);
     match_t parse_switch(scanner_t const& scan) const;
@@ -456,6 +457,9 @@ private:
     mutable std::uint32_t flatStamp = 0;
     mutable bool flatBusy = false;
     mutable bool flatGuard = false;
+    // A token rule (its right-hand side a token parser) and its token.
+    mutable bool flatToken = false;
+    mutable token_id tokenId = token_id(0);
     mutable bool flatActs = false;
     mutable detail::flat_kind flatKind = detail::flat_kind::opaque;
     mutable std::int32_t flatBody = -1;
