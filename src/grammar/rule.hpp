@@ -55,7 +55,7 @@ enum class flat_kind : std::uint8_t { opaque, fails, matches };
 // The steps outside the first tokens, as a tree of nodes: enter a rule;
 // both (a then b, while they match); either (a, or else b); attempt (a,
 // then match whatever it gave); fail; match; call an action on the empty
-// range.
+// range; wrap (a inside a directive).
 enum class flat_op : std::uint8_t { enter, both, either, attempt, fail, match, call, wrap };
 
 typedef void (*flat_action)(tarsk_iterator, tarsk_iterator);
@@ -84,7 +84,7 @@ bool flat_directive(flat_body const& body, scanner_t const& scan)
 // A step of a known list: enter a rule (its memo may stop it and the size
 // entries of its own), record a failure in a rule that enters nothing (its
 // memo holds the position afterwards whether it stopped the rule or not),
-// or call an action.
+// call an action, or take a directive's own entries inside it.
 struct flat_entry {
     enum step_t : std::uint8_t { enter, record, call, wrap };
     rule const* r;
@@ -383,9 +383,9 @@ public:
 
     match_t parse(scanner_t const& scan) const;
 
-    // The steps of a parse here that cannot start at the current token,
-    // taken without parsing (the rule must be analysed and flat_of kind not
-    // opaque): its memo check, then those of its right-hand side.
+    // The steps of a parse that cannot start at the current token, taken
+    // without parsing (for an analysed rule that is not opaque): its memo
+    // check, then those of its right-hand side.
     bool enter_flat(scanner_t const& scan) const;
 
     // Whether a parse at p fails or matches nothing, as known beforehand
@@ -467,7 +467,6 @@ private:
     mutable std::uint32_t flatBegin = 0, flatEnd = 0, flatDepth = 0;
     mutable detail::token_set flatFirst;
 };
-
 
 // Matches one token whose full 32-bit id equals the parser's id.
 struct token_parser : sc::parser<token_parser> {
