@@ -127,32 +127,32 @@ inline flat_info flat_leaf(flat_kind kind)
     return info;
 }
 
-// a >> b: b is reached only when a matches.
+// a, then b where a ends as reached; otherwise a alone.
 template <typename B>
-flat_info flat_sequence(flat_info a, B const& right)
+flat_info flat_then(flat_info a, B const& right, flat_kind reached, flat_op op)
 {
-    if (a.kind != flat_kind::matches) return a;
+    if (a.kind != reached) return a;
     flat_info b = flat_analyse(right);
     if (b.kind == flat_kind::opaque) return b;
     a.kind = b.kind;
     a.acts = a.acts || b.acts;
     a.first.add(b.first);
-    a.node = flat_node(flat_op::both, nullptr, a.node, b.node);
+    a.node = flat_node(op, nullptr, a.node, b.node);
     return a;
+}
+
+// a >> b: b is reached only when a matches.
+template <typename B>
+flat_info flat_sequence(flat_info a, B const& right)
+{
+    return flat_then(a, right, flat_kind::matches, flat_op::both);
 }
 
 // a | b: b is tried only when a fails.
 template <typename B>
 flat_info flat_alternative(flat_info a, B const& right)
 {
-    if (a.kind != flat_kind::fails) return a;
-    flat_info b = flat_analyse(right);
-    if (b.kind == flat_kind::opaque) return b;
-    a.kind = b.kind;
-    a.acts = a.acts || b.acts;
-    a.first.add(b.first);
-    a.node = flat_node(flat_op::either, nullptr, a.node, b.node);
-    return a;
+    return flat_then(a, right, flat_kind::fails, flat_op::either);
 }
 
 // A subject that fails and is then let off with an empty match (optional,
