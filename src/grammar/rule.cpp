@@ -77,7 +77,7 @@ void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
         std::size_t const at = entries.size();
         entries.push_back(flat_entry{s.r, nullptr, nullptr, 0, flat_entry::enter, s.r->flat_fails()});
         deepest = std::max(deepest, depth + 1);
-        linearise(s.r->flat_body(), depth + 1, deepest);
+        linearise(s.r->flat_tree(), depth + 1, deepest);
         entries[at].size = static_cast<std::uint32_t>(entries.size() - at);
         if (entries[at].size == 1) {
             if (entries[at].fails) entries[at].step = flat_entry::record;

@@ -397,7 +397,7 @@ public:
         return flatGuard && (p.at_end() || !flatFirst.may_hold(p.slot()));
     }
     bool flat_fails() const { return flatKind == detail::flat_kind::fails; }
-    std::int32_t flat_body() const { return flatBody; }
+    std::int32_t flat_tree() const { return flatBody; }
 
     bool defined() const { return rhs != nullptr || target != nullptr || flag != nullptr; }
     bool memo_holds(tarsk_iterator const& p) const { return memo.holds(p); }
