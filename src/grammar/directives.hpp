@@ -287,7 +287,7 @@ struct flat_trait<directive::directive_parser<SubjectT, PolicyT> > {
         flat_info info = flat_analyse(p.subject());
         if (info.kind == flat_kind::opaque || (directive::detail::restores<PolicyT>::value && !info.acts))
             return info;
-        info.node = flat_wrap(&flat_directive<PolicyT>, info.node);
+        info.node = flat_wrap(&flat_directive<PolicyT>, info);
         info.acts = true;
         return info;
     }

@@ -38,6 +38,7 @@ struct flat_step {
     flat_action action;
     flat_wrapper wrapper;
     std::int32_t a, b;
+    bool fails;  // a wrap's subject fails
 };
 
 // The nodes of the analyses made at grammar version stepsVersion.
@@ -50,24 +51,6 @@ std::uint32_t stepsVersion = 0;
 // only where their second part is reached. A rule that enters nothing and
 // matches has no step to take.
 std::vector<flat_entry> entries;
-
-// What the steps of a node give: all its parts are taken (see entries), so
-// the outcome follows from the kinds of the rules and actions it holds.
-bool outcome(std::int32_t n)
-{
-    flat_step const& s = steps[static_cast<std::size_t>(n)];
-    switch (s.op) {
-    case flat_op::enter: return !s.r->flat_fails();
-    case flat_op::both: return outcome(s.a) && outcome(s.b);
-    case flat_op::either: return outcome(s.a) || outcome(s.b);
-    case flat_op::fail: return false;
-    case flat_op::attempt:
-    case flat_op::match:
-    case flat_op::call: return true;
-    case flat_op::wrap: return outcome(s.a);
-    }
-    return false;
-}
 
 void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
 {
@@ -94,7 +77,7 @@ void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
     case flat_op::call: entries.push_back(flat_entry{nullptr, s.action, nullptr, 1, flat_entry::call, false}); break;
     case flat_op::wrap: {
         std::size_t const at = entries.size();
-        entries.push_back(flat_entry{nullptr, nullptr, s.wrapper, 0, flat_entry::wrap, !outcome(s.a)});
+        entries.push_back(flat_entry{nullptr, nullptr, s.wrapper, 0, flat_entry::wrap, s.fails});
         linearise(s.a, depth, deepest);
         entries[at].size = static_cast<std::uint32_t>(entries.size() - at);
         break;
@@ -137,14 +120,15 @@ std::int32_t flat_node(flat_op op, rule const* r, std::int32_t a, std::int32_t b
         entries.clear();
         stepsVersion = grammarVersion;
     }
-    steps.push_back(flat_step{op, r, nullptr, nullptr, a, b});
+    steps.push_back(flat_step{op, r, nullptr, nullptr, a, b, false});
     return static_cast<std::int32_t>(steps.size() - 1);
 }
 
-std::int32_t flat_wrap(flat_wrapper wrapper, std::int32_t body)
+std::int32_t flat_wrap(flat_wrapper wrapper, flat_info const& body)
 {
-    std::int32_t const n = flat_node(flat_op::wrap, nullptr, body);
+    std::int32_t const n = flat_node(flat_op::wrap, nullptr, body.node);
     steps[static_cast<std::size_t>(n)].wrapper = wrapper;
+    steps[static_cast<std::size_t>(n)].fails = body.kind == flat_kind::fails;
     return n;
 }
 

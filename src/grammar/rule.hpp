@@ -104,7 +104,7 @@ struct flat_info {
 
 std::int32_t flat_node(flat_op op, rule const* r = nullptr, std::int32_t a = -1, std::int32_t b = -1);
 std::int32_t flat_call(flat_action action);
-std::int32_t flat_wrap(flat_wrapper wrapper, std::int32_t body);
+std::int32_t flat_wrap(flat_wrapper wrapper, flat_info const& body);
 flat_info flat_of(rule const& r);
 
 // Parser types not listed are opaque.
