@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 bool endsWith(std::string const& text, char const* suffix)
@@ -339,8 +340,145 @@ std::size_t relativeStart(std::string const& key, std::size_t relativeLength)
 }  // namespace
 
 candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
-    : key(key_), r(relativeStart(key_, relativeLength)), relative(key_, r), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0)
+    : key(key_), r(relativeStart(key_, relativeLength)), relative(key_, r), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0), started(false), replay(0), replayed(0), recording(0)
 {
+}
+
+// A sequence read with nextHeld(): each candidate it yielded, the
+// candidates passed over before it, its position in the table and the
+// place after it, with the table's versions they hold for. Records are
+// reused in place, so their texts keep their room.
+struct candidateNames::held_record {
+    struct result {
+        std::size_t skipped;
+        std::string name;
+        symbol_table_type::node_type* found;  // null: end
+        place after;
+    };
+    std::string key;
+    std::size_t r = 0;
+    unsigned long version = 0;
+    unsigned long shape = 0;
+    std::vector<result> results;
+    std::size_t count = 0;  // results in use
+    unsigned users = 0;     // sequences reading or writing it
+    bool writing = false;
+
+    // Candidates and positions are what they were when the table holds the
+    // same keys in the same nodes, and no using-directive adds candidates.
+    bool holdsNow() const
+    {
+        return version == symbol_table.version() && shape == symbol_table.shape_version() &&
+               var::usingScopes.empty();
+    }
+};
+
+namespace {
+
+// The latest sequences kept, by a hash of key and relative start.
+unsigned const heldBits = 8;
+std::size_t const heldSlots = std::size_t(1) << heldBits;
+candidateNames::held_record heldRecords[heldSlots];
+
+std::size_t heldSlot(std::string const& key, std::size_t r)
+{
+    std::uint64_t h = key.size() * 31 + r;
+    char const* p = key.data();
+    std::size_t n = key.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+    }
+    for (; n > 0; ++p, --n) h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ull;
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h >> (64 - heldBits));
+}
+
+}  // namespace
+
+candidateNames::~candidateNames()
+{
+    if (replay) --replay->users;
+    if (recording) {
+        recording->writing = false;
+        --recording->users;
+    }
+}
+
+candidateNames::place candidateNames::here() const
+{
+    return place{s, scopePhase, usingIndex, keyPart, spelt, partIndex};
+}
+
+void candidateNames::start()
+{
+    started = true;
+    if (!var::usingScopes.empty()) return;
+    held_record& kept = heldRecords[heldSlot(key, r)];
+    if (!kept.writing && kept.count > 0 && kept.r == r && kept.key == key && kept.holdsNow()) {
+        replay = &kept;
+    } else if (kept.users == 0) {
+        kept.key = key;
+        kept.r = r;
+        kept.version = symbol_table.version();
+        kept.shape = symbol_table.shape_version();
+        kept.count = 0;
+        kept.writing = true;
+        recording = &kept;
+    } else {
+        return;
+    }
+    ++kept.users;
+}
+
+bool candidateNames::replaying() const
+{
+    return replayed < replay->count && replay->holdsNow();
+}
+
+// On from the place of the last candidate replayed; the shared walks are
+// asked afresh.
+void candidateNames::resume()
+{
+    if (replayed > 0) {
+        held_record::result const& latest = replay->results[replayed - 1];
+        place const& p = latest.after;
+        s = p.s;
+        scopePhase = p.scopePhase;
+        usingIndex = p.usingIndex;
+        keyPart = p.keyPart;
+        spelt = p.spelt;
+        partIndex = p.partIndex;
+        candidate = latest.name;
+    }
+    --replay->users;
+    replay = 0;
+    walkTurn = 0;
+    partsTurn = 0;
+    stopHint = 0;
+    lastPartVersion = -1;
+}
+
+void candidateNames::keep(std::size_t skipped, symbol_table_type::node_type* found)
+{
+    held_record& k = *recording;
+    if (!k.holdsNow()) {
+        // What the table held earlier in the sequence may differ now.
+        k.count = 0;
+        k.writing = false;
+        --k.users;
+        recording = 0;
+        return;
+    }
+    if (k.count == k.results.size()) k.results.emplace_back();
+    held_record::result& x = k.results[k.count++];
+    x.skipped = skipped;
+    x.name = candidate;
+    x.found = found;
+    x.after = here();
 }
 
 bool candidateNames::step()
@@ -405,24 +543,42 @@ void candidateNames::spell()
 
 std::string const& candidateNames::next()
 {
+    started = true;
     if (step()) spell();
     return candidate;
 }
 
 std::string const& candidateNames::nextHeld(std::size_t& skipped)
 {
+    if (!started) start();
+    if (replay) {
+        if (replaying()) {
+            held_record::result const& latest = replay->results[replayed++];
+            skipped = latest.skipped;
+            return latest.name;
+        }
+        resume();
+    }
     skipped = 0;
+    symbol_table_type::node_type* found = 0;
     for (;;) {
         if (key.size() >= long_key) skipped += passOver();
         if (!step()) break;
-        if (keyPart == std::string::npos && candidate.empty()) return candidate;
-        if (held()) {
+        if (keyPart == std::string::npos && candidate.empty()) break;
+        found = located();
+        if (found) {
             spell();
-            return candidate;
+            break;
         }
         ++skipped;
     }
+    if (recording) keep(skipped, found);
     return candidate;
+}
+
+std::string const& candidateNames::current() const
+{
+    return replay && replayed > 0 ? replay->results[replayed - 1].name : candidate;
 }
 
 namespace {
@@ -448,15 +604,20 @@ unsigned long lastTurn = 0;
 
 table_iterator candidateNames::find()
 {
-    if (keyPart == std::string::npos) return symbol_table.find(candidate);
-    if (passedOver()) return symbol_table.end();
-    return symbol_table.position(locate());
+    if (replay) {
+        if (replayed > 0 && replay->holdsNow()) return symbol_table.position(replay->results[replayed - 1].found);
+        resume();
+    }
+    return symbol_table.position(located());
 }
 
-bool candidateNames::held()
+symbol_table_type::node_type* candidateNames::located()
 {
-    if (keyPart == std::string::npos) return symbol_table.contains(candidate);
-    return !passedOver() && locate() != 0;
+    if (keyPart == std::string::npos) {
+        table_iterator const it = symbol_table.find(candidate);
+        return it == symbol_table.end() ? 0 : it.node();
+    }
+    return passedOver() ? 0 : locate();
 }
 
 bool candidateNames::lastPartListed()

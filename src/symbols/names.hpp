@@ -44,22 +44,39 @@ struct key_part;
 // Lookup candidates for a key seen from the current scope: outermost scope
 // first, inwards to the full key, then one per using-directive; next()
 // yields "" when exhausted. The key is held by reference and must outlive
-// the sequence.
+// the sequence. A sequence read with nextHeld() alone is kept, and a later
+// one over the same key yields what it yielded while the table holds the
+// same keys.
 class candidateNames {
 public:
     // relativeLength == std::string::npos stands for var::nameLength.
     candidateNames(std::string const& key, std::size_t relativeLength);
+    ~candidateNames();
+    candidateNames(candidateNames const&) = delete;
+    candidateNames& operator=(candidateNames const&) = delete;
     std::string const& next();
     // The next candidate symbol_table holds (find() is not end), or the
     // empty text where next() would yield one; skipped counts the candidates
     // passed over.
     std::string const& nextHeld(std::size_t& skipped);
-    std::string const& current() const { return candidate; }
+    std::string const& current() const;
     // symbol_table.find(current()), walking the table along the key's scope
     // part once for the whole sequence.
     table_iterator find();
     // The name as written: the last part of the key.
     std::string const& relativePart() const { return relative; }
+
+    // Where a sequence stands: the fields that step() and passOver() move.
+    struct place {
+        std::size_t s;
+        bool scopePhase;
+        std::size_t usingIndex;
+        std::size_t keyPart;
+        std::size_t spelt;
+        std::size_t partIndex;
+    };
+    // A kept sequence (names.cpp).
+    struct held_record;
 
 private:
     std::string const& key;
@@ -71,7 +88,8 @@ private:
     std::string candidate;
     bool step();
     void spell();
-    bool held();
+    // The node of the candidate, null when the table does not hold it.
+    symbol_table_type::node_type* located();
     // The node of a plain candidate (keyPart set), or null.
     symbol_table_type::node_type* locate();
     // A plain candidate no key can match: no key of its length ends in the
@@ -107,6 +125,21 @@ private:
     // Moves over the plain candidates passedOver() would pass over; yields
     // how many.
     std::size_t passOver();
+
+    place here() const;
+    // The earlier sequence being replayed and how many of its candidates
+    // were yielded (null: none), or the record this sequence is kept in
+    // (null: not kept). A replay ends where the table changed or the record
+    // ends: the sequence goes on from the place of the last candidate
+    // yielded.
+    bool started;
+    held_record* replay;
+    std::size_t replayed;
+    held_record* recording;
+    void start();
+    bool replaying() const;
+    void resume();
+    void keep(std::size_t skipped, symbol_table_type::node_type* found);
 };
 
 #endif

@@ -549,4 +549,98 @@ TEST_F(NamesTest, CandidatesOfLongKeysFromPartsSharedBetweenSequences)
     }
 }
 
+
+// A sequence over a key read before yields, at every step, what a lookup of
+// its remaining candidates gives then: the table and the using-directives
+// change between sequences and within one, and sequences stop early or run
+// inside another over the same key.
+class replay_check {
+public:
+    replay_check(std::mt19937& random, std::vector<std::string> const& pool) : random(random), pool(pool) {}
+
+    void run(std::string const& key, std::size_t relative, int nesting)
+    {
+        std::vector<std::string> usings;
+        usings.swap(var::usingScopes);
+        texts const scoped = allCandidates(key, relative);
+        usings.swap(var::usingScopes);
+        std::string const tail = key.substr(key.size() - relative);
+        candidateNames names(key, relative);
+        std::size_t at = 0, usingAt = 0;  // candidates looked at so far
+        for (;;) {
+            if (random() % 4 == 0) change();
+            if (random() % 12 == 0) return;
+            if (nesting < 2 && random() % 10 == 0) run(key, relative, nesting + 1);
+            // The scope candidates, then one per using-directive as it
+            // stands when the sequence gets there.
+            std::size_t expectedMissed = 0;
+            std::string expected;
+            while (expected.empty() && at < scoped.size()) {
+                if (symbol_table.contains(scoped[at])) expected = scoped[at];
+                else ++expectedMissed;
+                ++at;
+            }
+            while (expected.empty() && usingAt < var::usingScopes.size()) {
+                if (!findEntry(var::usingScopes[usingAt++])) continue;
+                std::string const c = var::usingScopes[usingAt - 1] + "::" + tail;
+                if (symbol_table.contains(c)) expected = c;
+                else ++expectedMissed;
+            }
+            std::size_t missed = 0;
+            std::string const& found = names.nextHeld(missed);
+            ASSERT_EQ(expected, found) << key;
+            ASSERT_EQ(expectedMissed, missed) << key << " at " << expected;
+            if (found.empty()) return;
+            if (random() % 3 == 0) change();
+            ASSERT_TRUE(names.find() == symbol_table.find(found)) << key << " at " << found;
+        }
+    }
+
+private:
+    // Stores or erases a candidate of some key, or brings in or drops the
+    // using-directive.
+    void change()
+    {
+        if (random() % 8 == 0) {
+            if (var::usingScopes.empty()) var::usingScopes.push_back("::U");
+            else var::usingScopes.clear();
+            return;
+        }
+        std::string const& c = pool[random() % pool.size()];
+        if (random() % 2) symbol_table[c];
+        else symbol_table.erase(c);
+    }
+
+    std::mt19937& random;
+    std::vector<std::string> const& pool;
+};
+
+TEST_F(NamesTest, RepeatedSequencesYieldWhatTheTableHoldsAtEachStep)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+        resetState();
+        std::vector<std::pair<std::string, std::size_t> > keys = {
+            {"::A::B::x", 1}, {"::A::B::B::get$v", 1}, {"::A::f(::A::T,int)const$y", 1}, {"::A::B::x", 4}};
+        built_key const long1 = randomKey(random);
+        built_key const long2 = relatedKey(long1, random);
+        for (built_key const& k : {long1, long2}) keys.emplace_back(k.text(), k.relative.size());
+        std::vector<std::string> pool;
+        for (auto const& k : keys) {
+            for (std::string const& c : allCandidates(k.first, k.second)) pool.push_back(c);
+            pool.push_back("::U::" + k.first.substr(k.first.size() - k.second));
+        }
+        for (std::string const& c : pool)
+            if (random() % 3 == 0) symbol_table[c];
+        stored(identifier("U", ORIGINAL_NAMESPACE_NAME));
+
+        replay_check check(random, pool);
+        for (int i = 0; i < 150; ++i) {
+            auto const& k = keys[random() % keys.size()];
+            check.run(k.first, k.second, 0);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 }  // namespace
