@@ -377,6 +377,7 @@ namespace {
 
 // The latest sequences kept, by a hash of key and relative start.
 unsigned const heldBits = 8;
+std::size_t const held_key_limit = 256;
 std::size_t const heldSlots = std::size_t(1) << heldBits;
 candidateNames::held_record heldRecords[heldSlots];
 
@@ -416,7 +417,8 @@ candidateNames::place candidateNames::here() const
 void candidateNames::start()
 {
     started = true;
-    if (!var::usingScopes.empty()) return;
+    // Long keys are looked up from deep scopes, seldom twice alike.
+    if (!var::usingScopes.empty() || key.size() > held_key_limit) return;
     held_record& kept = heldRecords[heldSlot(key, r)];
     if (!kept.writing && kept.count > 0 && kept.r == r && kept.key == key && kept.holdsNow()) {
         replay = &kept;
