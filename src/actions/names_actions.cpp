@@ -83,11 +83,13 @@ item_ptr declareEntry(std::string const& text, int role, int category, tarsk_ite
 
 }  // namespace
 
-void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
+namespace {
+
+// enterScopesNamed with q, the text's qualified name.
+void enterScopesQualified(std::string const& text, std::string const& q, tarsk_iterator const& first)
 {
     // q is the scope prefix followed by text: the prefix is what precedes
     // the last occurrence of text.
-    std::string const q = qualifyName(text);
     std::size_t const at = q.rfind(text);
     std::size_t const prefixLength = at == std::string::npos ? q.size() : at;
 
@@ -125,6 +127,13 @@ void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
     item_ptr e = declaredNameScope(text, first);
     setScopeOfKey(e, q);
     var::scopes.push_back(e);
+}
+
+}  // namespace
+
+void enterScopesNamed(std::string const& text, tarsk_iterator const& first)
+{
+    enterScopesQualified(text, qualifyName(text), first);
 }
 
 void leaveClassScopes()
@@ -169,7 +178,8 @@ void declareScopeName(tarsk_iterator first, tarsk_iterator last)
         if (enclosing) e->set_scope(enclosing);
         var::lastItem = e;
     }
-    enterScopesNamed(t, first);
+    // Nothing above changes the scopes or the table.
+    enterScopesQualified(t, q, first);
 }
 
 void declareNamespaceName(tarsk_iterator first, tarsk_iterator last)
