@@ -5,7 +5,6 @@
 #include "symbols/builtin_names.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -281,20 +280,35 @@ std::size_t appendConst(std::string& text, std::vector<tarsk::token> const& toke
     return appendConstTokens(text, tokens);
 }
 
+namespace {
+
+// "%03d" of value: at least three characters, zeros after any sign.
+void appendCounter(std::string& text, int value)
+{
+    char digits[12];
+    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) text += '-';
+    for (std::size_t width = n + (value < 0 ? 1 : 0); width < 3; ++width) text += '0';
+    while (n > 0) text += digits[--n];
+}
+
+}  // namespace
+
 std::string prmPath(std::vector<int> const& counts, int n, int last)
 {
     std::string result;
-    char buffer[16];
     for (int i = 0; i < n; ++i) {
         // Levels the vector does not reach count as 0.
-        int value = static_cast<std::size_t>(i) < counts.size() ? counts[i] : 0;
-        std::snprintf(buffer, sizeof buffer, "%03d", value);
-        if (!result.empty()) result += '.';
-        result += buffer;
+        appendCounter(result, static_cast<std::size_t>(i) < counts.size() ? counts[i] : 0);
+        result += '.';
     }
-    std::snprintf(buffer, sizeof buffer, "%03d", last);
-    if (!result.empty()) result += '.';
-    return result + buffer;
+    appendCounter(result, last);
+    return result;
 }
 
 table_iterator enclosingEntry(std::string const& key)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,6 +224,12 @@ TEST_F(NamesTest, PrmPathFormatsCounters)
     EXPECT_EQ("002", prmPath(std::vector<int>(), -1, 2));
     // Levels beyond the vector count as 0.
     EXPECT_EQ("000.000", prmPath(std::vector<int>(), 1, 0));
+    // Every counter as "%03d" prints it, signs and widths included.
+    for (int value : {0, 5, -5, 42, -42, 999, -99, -100, 1000, 123456, INT_MAX, INT_MIN}) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%03d.%03d", value, -value - 1);
+        EXPECT_EQ(expected, prmPath(std::vector<int>(1, value), 1, -value - 1)) << value;
+    }
 }
 
 TEST_F(NamesTest, EnclosingEntryOfKeys)
