@@ -400,12 +400,18 @@ std::size_t heldSlot(std::string const& key, std::size_t r)
     std::uint64_t h = key.size() * 31 + r;
     char const* p = key.data();
     std::size_t n = key.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
+    std::uint64_t w;
+    if (n >= 8) {
+        // Whole words, the last one overlapping the one before it.
+        for (; n > 8; p += 8, n -= 8) {
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        }
+        std::memcpy(&w, p + n - 8, 8);
         h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+    } else {
+        for (; n > 0; ++p, --n) h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ull;
     }
-    for (; n > 0; ++p, --n) h = (h ^ static_cast<unsigned char>(*p)) * 0x100000001b3ull;
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     h ^= h >> 32;
