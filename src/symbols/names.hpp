@@ -44,7 +44,8 @@ struct key_part;
 // Lookup candidates for a key seen from the current scope: outermost scope
 // first, inwards to the full key, then one per using-directive; next()
 // yields "" when exhausted. The key is held by reference and must outlive
-// the sequence. A sequence read with nextHeld() alone is kept, and a later
+// the sequence. A sequence read with nextHeld() alone is kept (for keys of
+// up to 256 characters, while no using-directive is in force), and a later
 // one over the same key yields what it yielded while the table holds the
 // same keys.
 class candidateNames {
@@ -127,11 +128,11 @@ private:
     std::size_t passOver();
 
     place here() const;
-    // The earlier sequence being replayed and how many of its candidates
-    // were yielded (null: none), or the record this sequence is kept in
-    // (null: not kept). A replay ends where the table changed or the record
-    // ends: the sequence goes on from the place of the last candidate
-    // yielded.
+    // Whether next() or nextHeld() was called. Then the earlier sequence
+    // being replayed and how many of its candidates were yielded (null:
+    // none), or the record this sequence is kept in (null: not kept). A
+    // replay ends where the table changed or the record ends: the sequence
+    // goes on from the place of the last candidate yielded.
     bool started;
     held_record* replay;
     std::size_t replayed;
