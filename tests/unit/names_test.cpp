@@ -557,7 +557,6 @@ TEST_F(NamesTest, CandidatesOfLongKeysFromPartsSharedBetweenSequences)
     }
 }
 
-
 // A sequence over a key read before yields, at every step, what a lookup of
 // its remaining candidates gives then: the table and the using-directives
 // change between sequences and within one, and sequences stop early or run
