@@ -354,7 +354,7 @@ std::size_t relativeStart(std::string const& key, std::size_t relativeLength)
 }  // namespace
 
 candidateNames::candidateNames(std::string const& key_, std::size_t relativeLength)
-    : key(key_), r(relativeStart(key_, relativeLength)), relative(key_, r), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0), started(false), replay(0), replayed(0), recording(0)
+    : key(key_), r(relativeStart(key_, relativeLength)), relative(key_, r), s(0), scopePhase(true), usingIndex(0), keyPart(std::string::npos), spelt(std::string::npos), walkTurn(0), stopHint(0), lastPartLengths(0), lastPartVersion(-1), separatorInRelative(false), partIndex(0), partsTurn(0), partsEnd(0), started(false), replay(0), replayed(0), recording(0), heldNode(0), heldVersion(~0ul), heldShape(0)
 {
 }
 
@@ -566,6 +566,7 @@ void candidateNames::spell()
 std::string const& candidateNames::next()
 {
     started = true;
+    heldVersion = ~0ul;
     if (step()) spell();
     return candidate;
 }
@@ -595,6 +596,9 @@ std::string const& candidateNames::nextHeld(std::size_t& skipped)
         ++skipped;
     }
     if (recording) keep(skipped, found);
+    heldNode = found;
+    heldVersion = symbol_table.version();
+    heldShape = symbol_table.shape_version();
     return candidate;
 }
 
@@ -630,6 +634,8 @@ table_iterator candidateNames::find()
         if (replayed > 0 && replay->holdsNow()) return symbol_table.position(replay->results[replayed - 1].found);
         resume();
     }
+    if (heldVersion == symbol_table.version() && heldShape == symbol_table.shape_version())
+        return symbol_table.position(heldNode);
     return symbol_table.position(located());
 }
 

@@ -141,6 +141,11 @@ private:
     bool replaying() const;
     void resume();
     void keep(std::size_t skipped, symbol_table_type::node_type* found);
+    // The node nextHeld() found for the current candidate, while the table
+    // is at these versions (~0: none known).
+    symbol_table_type::node_type* heldNode;
+    unsigned long heldVersion;
+    unsigned long heldShape;
 };
 
 #endif
