@@ -1,6 +1,13 @@
 #include "grammar/directives.hpp"
+#include "actions/actions.hpp"
 
 namespace tarsk {
+
+// They set the flag classification reads, which no directive keeps.
+bool detail::leaves_restored_state(flat_action action)
+{
+    return action == &beginTypedefResolution || action == &endTypedefResolution;
+}
 namespace directive {
 
 directive_gen<detail::rs_policy> const rs = directive_gen<detail::rs_policy>();

@@ -247,8 +247,8 @@ struct lookahead_policy {
 };
 
 // Directives whose subject, failing or matching nothing without calling an
-// action, leaves the state as it was before: its steps need not be taken
-// inside the directive.
+// action that changes what they restore, leaves the state as it was before:
+// its steps need not be taken inside the directive.
 template <typename PolicyT>
 struct restores : std::false_type {};
 template <> struct restores<rs_policy> : std::true_type {};

@@ -99,10 +99,13 @@ struct flat_info {
     flat_kind kind = flat_kind::opaque;
     token_set first;
     std::int32_t node = -1;
-    bool acts = false;  // the steps call an action
+    bool acts = false;  // the steps call an action that may change what a directive restores
 };
 
 std::int32_t flat_node(flat_op op, rule const* r = nullptr, std::int32_t a = -1, std::int32_t b = -1);
+// Whether the action changes nothing a directive saves or restores, nor
+// anything a directive reads.
+bool leaves_restored_state(flat_action action);
 std::int32_t flat_call(flat_action action);
 std::int32_t flat_wrap(flat_wrapper wrapper, flat_info const& body);
 flat_info flat_of(rule const& r);
@@ -205,7 +208,7 @@ struct flat_trait<sc::action<S, A> > {
         if constexpr (std::is_same<A, flat_action>::value) {
             if (a.kind == flat_kind::matches) {
                 a.node = flat_node(flat_op::both, nullptr, a.node, flat_call(p.predicate()));
-                a.acts = true;
+                a.acts = a.acts || !leaves_restored_state(p.predicate());
                 return a;
             }
         }

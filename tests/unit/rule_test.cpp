@@ -1,4 +1,5 @@
 // The rule type's failure memo, rule assignment and the token rules.
+#include "actions/actions.hpp"
 #include "grammar/lists.hpp"
 #include "grammar/process_rules.hpp"
 #include "grammar/directives.hpp"
@@ -283,6 +284,11 @@ void logY(tarsk_iterator, tarsk_iterator) { stepLog += "y"; }
 void logW(tarsk_iterator, tarsk_iterator) { stepLog += "w"; }
 // What an action sees of the state a directive sets.
 void logLookahead(tarsk_iterator, tarsk_iterator) { stepLog += "l" + std::to_string(var::lookaheadDepth); }
+void logState(tarsk_iterator, tarsk_iterator)
+{
+    stepLog += "s" + std::to_string(var::scopes.size()) + (var::resolveTypedefs ? "t" : "f");
+}
+void pushNullScope(tarsk_iterator, tarsk_iterator) { var::scopes.push_back(item_ptr()); }
 
 // Rules over ';' and ',' only: at an identifier each fails or matches
 // nothing, with actions on empty matches and a rule entered twice.
@@ -302,9 +308,12 @@ struct steps_grammar {
         // An action inside a directive runs in the state the directive
         // sets, so its steps are taken inside the directive.
         v = wrap(lookahead[sc::eps_p[&logLookahead] >> x]);
-        withDirective = wrap(top | v);
+        // The typedef flag is kept by no directive, the scope chain by rs.
+        t = wrap(rs[sc::eps_p[&beginTypedefResolution] >> x] | sc::eps_p[&logState] >> rs[sc::eps_p[&pushNullScope] >> sc::eps_p[&logState] >> x] |
+                 sc::eps_p[&logState] >> rs[sc::eps_p[&endTypedefResolution] >> sc::eps_p[&logState] >> x] | sc::eps_p[&logState] >> x);
+        withDirective = wrap(top | v | t);
     }
-    rule semi, comma, x, y, z, w, u, top, v, withDirective;
+    rule semi, comma, x, y, z, w, u, top, v, t, withDirective;
 };
 
 // The steps a rule takes where it cannot start, without parsing, are those
@@ -324,15 +333,15 @@ TEST(Rule, StepsWhereNothingCanStartAreThoseOfTheParse)
 
     unsigned long const savedLimit = ruleDepthLimit;
     // Rules that fail at p, recorded there beforehand in turn.
-    auto failing = [](steps_grammar& g) { return std::vector<rule*>{&g.semi, &g.comma, &g.x, &g.w, &g.u, &g.v, &g.top}; };
-    for (unsigned recorded = 0; recorded < 128; ++recorded) {
+    auto failing = [](steps_grammar& g) { return std::vector<rule*>{&g.semi, &g.comma, &g.x, &g.w, &g.u, &g.v, &g.t, &g.top}; };
+    for (unsigned recorded = 0; recorded < 256; ++recorded) {
         for (unsigned long limit : {0ul, 1ul, 2ul, 3ul, 4ul, 5ul, 6ul, 1000ul}) {
           for (bool outer : {false, true}) {
             std::string outcomes[2];
             int n = 0;
             for (steps_grammar* g : {&known, &parsed}) {
                 std::vector<rule*> const all = {&g->semi, &g->comma, &g->x, &g->y, &g->z, &g->w,
-                                                &g->u,    &g->top,   &g->v, &g->withDirective};
+                                                &g->u,    &g->top,   &g->v, &g->t, &g->withDirective};
                 for (rule* r : all) r->record_failure(src.at(1));
                 std::vector<rule*> const f = failing(*g);
                 for (unsigned i = 0; i < f.size(); ++i)
@@ -341,6 +350,8 @@ TEST(Rule, StepsWhereNothingCanStartAreThoseOfTheParse)
                 // as it was at the throw.
                 var::lookaheadDepth = 0;
                 var::savedScopes.clear();
+                var::scopes.clear();
+                var::resolveTypedefs = false;
                 stepLog.clear();
                 ruleDepth = 0;
                 ruleDepthLimit = limit;
@@ -350,7 +361,8 @@ TEST(Rule, StepsWhereNothingCanStartAreThoseOfTheParse)
                 } catch (std::runtime_error const&) {
                     o += "too deep";
                 }
-                o += ", actions " + stepLog + ", depth " + std::to_string(ruleDepth) + ", memos";
+                o += ", actions " + stepLog + ", depth " + std::to_string(ruleDepth) + ", scopes " +
+                     std::to_string(var::scopes.size()) + (var::resolveTypedefs ? " t" : " f") + ", memos";
                 for (rule* r : all) o += r->memo_holds(p) ? " p" : " -";
             }
             EXPECT_EQ(outcomes[0], outcomes[1]) << "recorded " << recorded << ", limit " << limit << ", outer " << outer;
