@@ -279,6 +279,7 @@ void rule::analyse() const
         flatEnd = static_cast<std::uint32_t>(detail::entries.size());
         flatDepth = deepest + 1;
     }
+    flatFailsAlone = flatGuard && flatBegin == flatEnd && flatKind == detail::flat_kind::fails;
 }
 
 // The steps of parse_rhs, for a right-hand side that cannot start here. A
@@ -373,7 +374,14 @@ match_t rule::parse(scanner_t const& scan) const
     if (__builtin_expect(flag != nullptr, 0)) return parse_switch(scan);
     if (memoFlag && memo.holds(scan.first)) return scan.no_match();
     if (!rhs && !target) return scan.no_match();
-    if (cannot_start(scan.first)) return parse_listed(scan);
+    if (cannot_start(scan.first)) {
+        // parse_listed of the failure alone, one level deep.
+        if (flatFailsAlone && ruleDepth < ruleDepthLimit) {
+            memo.record(scan.first);
+            return scan.no_match();
+        }
+        return parse_listed(scan);
+    }
     if (flatToken) return parse_token(scan);
     if (!successes || scan.first.at_end()) return parse_rhs(scan, target);
     return parse_remembered(scan, target);

@@ -468,6 +468,8 @@ private:
     mutable std::int32_t flatBody = -1;
     mutable std::int32_t flatEntry = -1;
     mutable std::uint32_t flatBegin = 0, flatEnd = 0, flatDepth = 0;
+    // The steps are the failure alone: no entries, and the outcome fails.
+    mutable bool flatFailsAlone = false;
     mutable detail::token_set flatFirst;
 };
 
