@@ -25,12 +25,17 @@ inline std::size_t common_prefix(const char* a, std::size_t na, const char* b, s
     std::size_t n = na < nb ? na : nb, i = 0;
     const std::size_t block = 256;
     while (i + block <= n && std::memcmp(a + i, b + i, block) == 0) i += block;
-    if (n - i < block && std::memcmp(a + i, b + i, n - i) == 0) return n;
     while (i + 8 <= n) {
         uint64_t x, y;
         std::memcpy(&x, a + i, 8);
         std::memcpy(&y, b + i, 8);
-        if (x != y) break;
+        if (x != y) {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            return i + static_cast<std::size_t>(__builtin_ctzll(x ^ y)) / 8;
+#else
+            break;
+#endif
+        }
         i += 8;
     }
     while (i < n && a[i] == b[i]) ++i;

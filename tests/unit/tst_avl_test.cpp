@@ -94,6 +94,27 @@ TEST(TstAvl, ShapesAfterSplitsMergesAndRotations) {
     }
 }
 
+// Every place of the first difference, in and across words and blocks,
+// with the shorter text on either side.
+TEST(TstAvl, CommonPrefixIsWhereTheTextsFirstDiffer) {
+    std::string a(600, 'x');
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<char>('a' + i % 23);
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 255u, 256u, 257u, 520u, 600u}) {
+        std::string const head = a.substr(0, length);
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string b = head;
+            if (at < length) b[at] = static_cast<char>(b[at] ^ (at % 2 ? 0x80 : 0x01));
+            for (std::size_t extra : {0u, 1u, 9u}) {
+                std::string const longer = b + a.substr(0, extra);
+                EXPECT_EQ(at, tst_avl::common_prefix(head.data(), head.size(), longer.data(), longer.size()))
+                    << length << " " << at << " " << extra;
+                EXPECT_EQ(at, tst_avl::common_prefix(longer.data(), longer.size(), head.data(), head.size()))
+                    << length << " " << at << " " << extra;
+            }
+        }
+    }
+}
+
 TEST(TstAvl, SignedCharacterOrder) {
     table t;
     run(t, {"+a", "+\x80", "+\x01", "+\xff", "+a\x90", "+a\x10", "+"});
