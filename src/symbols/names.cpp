@@ -261,13 +261,14 @@ bool isConstructorScope(std::string const& text)
     std::size_t const end = text.size();
     std::size_t i = end;
     while (i > 0 && charClass(s[i - 1]) == identifier_char) --i;
-    std::size_t const lastStart = i;
+    std::size_t const length = end - i;
     while (i > 0 && charClass(s[i - 1]) == punctuation_char) --i;
     if (i == 0) return false;
-    std::size_t const previousEnd = i;
-    while (i > 0 && charClass(s[i - 1]) == identifier_char) --i;
-    std::size_t const length = previousEnd - i;
-    return length == end - lastStart && std::memcmp(s + i, s + lastStart, length) == 0;
+    // The identifier ending at i, compared with the last one from their ends.
+    if (i < length) return false;
+    for (std::size_t k = 1; k <= length; ++k)
+        if (s[i - k] != s[end - k]) return false;
+    return i == length || charClass(s[i - length - 1]) != identifier_char;
 }
 
 std::size_t appendConst(std::string& text, token_list const& tokens)

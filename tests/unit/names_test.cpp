@@ -175,6 +175,14 @@ TEST_F(NamesTest, IsConstructorScope)
         {"::A::A(void)", false},
         {"::A::A const", false},
         {"::A::A()", false},
+        {"B::AB::B", false},
+        {"AB::B", false},
+        {"B::AB", false},
+        {"::ab::b", false},
+        {"b::b", true},
+        {"x (", true},
+        {" ", true},
+        {"b(::", false},
     };
     for (auto const& c : cases) EXPECT_EQ(c.expected, isConstructorScope(c.text)) << c.text;
 }
