@@ -228,9 +228,34 @@ std::string qualifyName(char const* name)
         }
     }
     symbolItem const* const innermost = var::scopes.empty() ? 0 : var::scopes.back().get();
+    std::string p;
+    if (innermost && innermost->declarator.empty()) {
+        // The prefix and separator are those of the innermost scope's name, token id and
+        // category; a new name has a new serial.
+        static struct {
+            symbolItem const* scope = 0;
+            unsigned long serial = 0;
+            tarsk::token_id id = tarsk::token_id(0);
+            int category = 0;
+            std::string text;
+        } kept;
+        if (kept.scope != innermost || kept.serial != innermost->name_serial || kept.id != innermost->token.id() ||
+            kept.category != innermost->category) {
+            kept.text.assign(innermost->name, innermost->name_size);
+            if (isConstructorScope(kept.text)) kept.text += '$';
+            else kept.text += scope_separator(*innermost);
+            kept.scope = innermost;
+            kept.serial = innermost->name_serial;
+            kept.id = innermost->token.id();
+            kept.category = innermost->category;
+        }
+        p.reserve(kept.text.size() + nameLength);
+        p.assign(kept.text);
+        p.append(name, nameLength);
+        return p;
+    }
     // One block for the prefix, a separator of at most two characters and the name; none when
     // all of it fits into the string itself.
-    std::string p;
     if (innermost) p.reserve(innermost->name_size + 2 + nameLength);
     appendScopePrefix(p, var::scopes);
     if (isConstructorScope(p)) p += '$';

@@ -100,6 +100,41 @@ TEST_F(NamesTest, QualifyNameFromTheCurrentScope)
     EXPECT_EQ("::A::m()const$x", qualifyName("x"));
 }
 
+// The same innermost entry, changed between qualifications in each of the
+// ways its key is read from.
+TEST_F(NamesTest, QualifyNameFollowsChangesOfTheInnermostScope)
+{
+    item_ptr n = identifier("N", ORIGINAL_NAMESPACE_NAME);
+    item_ptr a = identifier("A", CLASS_NAME);
+    item_ptr f = identifier("f", IDENTIFIER, n);
+    var::scopes.push_back(f);
+    EXPECT_EQ("::N::f$x", qualifyName("x"));
+    f->category = CLASS_NAME;
+    EXPECT_EQ("::N::f::x", qualifyName("x"));
+    f->set_scope(a);
+    EXPECT_EQ("::A::f::x", qualifyName("x"));
+    f->token.set_token_id(T_OPERATOR);
+    EXPECT_EQ("::A::f$x", qualifyName("x"));
+    f->token.set_token_id(T_IDENTIFIER);
+    f->declarator.push_back(makeToken(T_CONST, "const"));
+    EXPECT_EQ("::A::f const::x", qualifyName("x"));
+    f->declarator.clear();
+    EXPECT_EQ("::A::f::x", qualifyName("x"));
+    // The name now spells a constructor's scope.
+    item_ptr ctor = identifier("A", CLASS_NAME, a);
+    var::scopes.pop_back();
+    var::scopes.push_back(ctor);
+    EXPECT_EQ("::A::A$x", qualifyName("x"));
+    // A new entry where the old one was.
+    var::scopes.clear();
+    f.reset();
+    ctor.reset();
+    var::scopes.push_back(identifier("g", IDENTIFIER, n));
+    EXPECT_EQ("::N::g$x", qualifyName("x"));
+    var::scopes.push_back(item_ptr());
+    EXPECT_EQ("::x", qualifyName("x"));
+}
+
 TEST_F(NamesTest, QualifyNameKeepsKeywordEntriesBare)
 {
     item_ptr n = identifier("N", ORIGINAL_NAMESPACE_NAME);
