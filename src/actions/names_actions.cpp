@@ -85,8 +85,10 @@ item_ptr declareEntry(std::string const& text, int role, int category, tarsk_ite
 
 namespace {
 
-// enterScopesNamed with q, the text's qualified name.
-void enterScopesQualified(std::string const& text, std::string const& q, tarsk_iterator const& first)
+// enterScopesNamed with q, the text's qualified name; enclosing, when given,
+// is the entry enclosing q.
+void enterScopesQualified(std::string const& text, std::string const& q, tarsk_iterator const& first,
+                          item_ptr const* enclosing = 0)
 {
     // q is the scope prefix followed by text: the prefix is what precedes
     // the last occurrence of text.
@@ -125,7 +127,8 @@ void enterScopesQualified(std::string const& text, std::string const& q, tarsk_i
         return;
     }
     item_ptr e = declaredNameScope(text, first);
-    setScopeOfKey(e, q);
+    if (enclosing) e->set_scope(*enclosing);
+    else setScopeOfKey(e, q);
     var::scopes.push_back(e);
 }
 
@@ -170,16 +173,19 @@ void declareScopeName(tarsk_iterator first, tarsk_iterator last)
     std::string t = rangeText(first, last);
     std::string q = qualifyName(t);
     item_ptr stored = findEntry(q);
-    if (stored) {
-        var::lastItem = stored;
-    } else if (!t.empty()) {
-        item_ptr e = declaredNameScope(t, first);
-        item_ptr enclosing = tableEntry(enclosingEntry(q));
-        if (enclosing) e->set_scope(enclosing);
-        var::lastItem = e;
+    if (stored || t.empty()) {
+        if (stored) var::lastItem = stored;
+        // Nothing above changes the scopes or the table.
+        enterScopesQualified(t, q, first);
+        return;
     }
-    // Nothing above changes the scopes or the table.
-    enterScopesQualified(t, q, first);
+    item_ptr e = declaredNameScope(t, first);
+    item_ptr const enclosing = tableEntry(enclosingEntry(q));
+    if (enclosing) e->set_scope(enclosing);
+    var::lastItem = e;
+    // Nothing above changes the scopes or the table: the entry enclosing q
+    // is the same there.
+    enterScopesQualified(t, q, first, &enclosing);
 }
 
 void declareNamespaceName(tarsk_iterator first, tarsk_iterator last)
