@@ -348,7 +348,7 @@ private:
 // version are made again.
 extern std::uint32_t grammarVersion;
 
-class rule : public sc::parser<rule> {
+class alignas(64) rule : public sc::parser<rule> {
 public:
     typedef rule self_t;
     typedef rule const& embed_t;
@@ -358,9 +358,7 @@ public:
         typedef match_t type;
     };
 
-    rule()
-        : memoFlag(true), target(nullptr), flag(nullptr), whenOpen(nullptr), whenClosed(nullptr),
-          outcome(no_fixed_outcome) {}
+    rule() : memoFlag(true) {}
     rule(rule const&) = delete;
 
     // r = expression: the flag and the memo are kept.
@@ -440,36 +438,39 @@ private:
     match_t parse_remembered(scanner_t const& scan, rule const* via) const;
     match_t parse_rhs(scanner_t const& scan, rule const* via) const;
 
-    mutable detail::failure_memo memo;
-    std::unique_ptr<detail::success_memo> successes;
-    std::unique_ptr<detail::abstract_parser> rhs;
-    rule const* target;
-    switch_flag const* flag;
-    rule const* whenOpen;
-    rule const* whenClosed;
-
     // What parsing the right-hand side yields wherever it starts: set for
     // eps_p and nothing_p, which switches refer to.
     enum fixed_outcome { no_fixed_outcome, always_matches, never_matches };
-    fixed_outcome outcome;
 
     // What the right-hand side does outside its first tokens, as analysed
     // at grammar version flatStamp (0: never); flatFirst is looked at only
     // when flatGuard is set, which takes a kind other than opaque and a
     // first token at least.
-    mutable std::uint32_t flatStamp = 0;
-    mutable bool flatBusy = false;
+    //
+    // What every parse reads comes first, after memoFlag, within one cache
+    // line (the class is aligned to one).
     mutable bool flatGuard = false;
-    // A token rule (its right-hand side a token parser) and its token.
+    // A token rule (its right-hand side a token parser); tokenId is its token.
     mutable bool flatToken = false;
+    // The steps are the failure alone: no entries, and the outcome fails.
+    mutable bool flatFailsAlone = false;
+    mutable std::uint32_t flatStamp = 0;
+    mutable detail::failure_memo memo;
+    switch_flag const* flag = nullptr;
+    std::unique_ptr<detail::abstract_parser> rhs;
+    rule const* target = nullptr;
+    std::unique_ptr<detail::success_memo> successes;
     mutable token_id tokenId = token_id(0);
+    fixed_outcome outcome = no_fixed_outcome;
+
+    rule const* whenOpen = nullptr;
+    rule const* whenClosed = nullptr;
+    mutable bool flatBusy = false;
     mutable bool flatActs = false;
     mutable detail::flat_kind flatKind = detail::flat_kind::opaque;
     mutable std::int32_t flatBody = -1;
     mutable std::int32_t flatEntry = -1;
     mutable std::uint32_t flatBegin = 0, flatEnd = 0, flatDepth = 0;
-    // The steps are the failure alone: no entries, and the outcome fails.
-    mutable bool flatFailsAlone = false;
     mutable detail::token_set flatFirst;
 };
 
