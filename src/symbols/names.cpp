@@ -250,7 +250,7 @@ std::string qualifyName(char const* name)
             kept.category = innermost->category;
         }
         p.reserve(kept.text.size() + nameLength);
-        p.assign(kept.text);
+        p.append(kept.text.data(), kept.text.size());
         p.append(name, nameLength);
         return p;
     }
