@@ -58,7 +58,7 @@ void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
     switch (s.op) {
     case flat_op::enter: {
         std::size_t const at = entries.size();
-        entries.push_back(flat_entry{s.r, nullptr, nullptr, 0, flat_entry::enter, s.r->flat_fails()});
+        entries.push_back(flat_entry::of_rule(s.r, flat_entry::enter, s.r->flat_fails()));
         deepest = std::max(deepest, depth + 1);
         linearise(s.r->flat_tree(), depth + 1, deepest);
         entries[at].size = static_cast<std::uint32_t>(entries.size() - at);
@@ -74,10 +74,10 @@ void linearise(std::int32_t n, unsigned depth, unsigned& deepest)
         linearise(s.b, depth, deepest);
         break;
     case flat_op::attempt: linearise(s.a, depth, deepest); break;
-    case flat_op::call: entries.push_back(flat_entry{nullptr, s.action, nullptr, 1, flat_entry::call, false}); break;
+    case flat_op::call: entries.push_back(flat_entry::of_action(s.action)); break;
     case flat_op::wrap: {
         std::size_t const at = entries.size();
-        entries.push_back(flat_entry{nullptr, nullptr, s.wrapper, 0, flat_entry::wrap, s.fails});
+        entries.push_back(flat_entry::of_wrapper(s.wrapper, s.fails));
         linearise(s.a, depth, deepest);
         entries[at].size = static_cast<std::uint32_t>(entries.size() - at);
         break;

@@ -87,12 +87,36 @@ bool flat_directive(flat_body const& body, scanner_t const& scan)
 // call an action, or take a directive's own entries inside it.
 struct flat_entry {
     enum step_t : std::uint8_t { enter, record, call, wrap };
-    rule const* r;
-    flat_action action;
-    flat_wrapper wrapper;
+    union {
+        rule const* r;  // enter, record
+        flat_action action;  // call
+        flat_wrapper wrapper;  // wrap
+    };
     std::uint32_t size;  // a rule's or a directive's own entries, itself included
     step_t step;
     bool fails;
+
+    static flat_entry of_rule(rule const* r, step_t step, bool fails)
+    {
+        flat_entry e(step, fails);
+        e.r = r;
+        return e;
+    }
+    static flat_entry of_action(flat_action a)
+    {
+        flat_entry e(call, false);
+        e.action = a;
+        return e;
+    }
+    static flat_entry of_wrapper(flat_wrapper w, bool fails)
+    {
+        flat_entry e(wrap, fails);
+        e.wrapper = w;
+        return e;
+    }
+
+private:
+    flat_entry(step_t s, bool f) : r(nullptr), size(1), step(s), fails(f) {}
 };
 
 struct flat_info {
