@@ -31,21 +31,21 @@ namespace detail {
 // rules it enters), so they can be taken without parsing.
 
 // Token ids by their low ten bits: a set that may hold more than was added,
-// never less.
+// never less. Slots 512 apart share a bit (the C++ token ids lie below 512).
 struct token_set {
-    void add(token_id id) { words[token_slot(id) >> 6] |= std::uint64_t(1) << (token_slot(id) & 63); }
+    void add(token_id id) { words[(token_slot(id) >> 6) & 7] |= std::uint64_t(1) << (token_slot(id) & 63); }
     void add(token_set const& other)
     {
-        for (unsigned i = 0; i < 16; ++i) words[i] |= other.words[i];
+        for (unsigned i = 0; i < 8; ++i) words[i] |= other.words[i];
     }
-    bool may_hold(unsigned slot) const { return (words[slot >> 6] >> (slot & 63)) & 1; }
+    bool may_hold(unsigned slot) const { return (words[(slot >> 6) & 7] >> (slot & 63)) & 1; }
     bool empty() const
     {
-        for (unsigned i = 0; i < 16; ++i)
+        for (unsigned i = 0; i < 8; ++i)
             if (words[i]) return false;
         return true;
     }
-    std::uint64_t words[16] = {};
+    std::uint64_t words[8] = {};
 };
 
 // Outside its first tokens a parser fails, matches nothing, or does what
@@ -486,6 +486,7 @@ private:
     std::unique_ptr<detail::success_memo> successes;
     mutable token_id tokenId = token_id(0);
     fixed_outcome outcome = no_fixed_outcome;
+    alignas(64) mutable detail::token_set flatFirst;  // the next cache line
 
     rule const* whenOpen = nullptr;
     rule const* whenClosed = nullptr;
@@ -495,7 +496,6 @@ private:
     mutable std::int32_t flatBody = -1;
     mutable std::int32_t flatEntry = -1;
     mutable std::uint32_t flatBegin = 0, flatEnd = 0, flatDepth = 0;
-    mutable detail::token_set flatFirst;
 };
 
 // Matches one token whose full 32-bit id equals the parser's id.
