@@ -276,7 +276,9 @@ int analyseFunctionDeclarator(tarsk_iterator const& first, tarsk_iterator const&
                 memberKey += name;
                 memberKey += '$';
                 memberKey.append(t.get_value().c_str(), t.get_value().size());
-                item_ptr e = findEntry(memberKey);
+                // Most of these keys end in a part that no key ends in.
+                item_ptr e;
+                if (symbol_table.may_hold(memberKey.data(), memberKey.size())) e = findEntry(memberKey);
                 if (e) category = e->category;
             }
         }

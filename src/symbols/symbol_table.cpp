@@ -169,9 +169,11 @@ std::size_t symbol_table_type::unseparated_slot(char const* key, std::size_t n)
 bool symbol_table_type::may_hold(char const* key, std::size_t n) const
 {
     if (n == 0) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (key[i] == ':' || key[i] == '$') return true;
-    return !unseparated_counts.empty() && unseparated_counts[unseparated_slot(key, n)] != 0;
+    std::size_t i = n;
+    while (i > 0 && key[i - 1] != ':' && key[i - 1] != '$') --i;
+    if (i == 0) return !unseparated_counts.empty() && unseparated_counts[unseparated_slot(key, n)] != 0;
+    std::vector<std::size_t> const* lengths = key_lengths_ending_in(key + i, n - i);
+    return !lengths || std::find(lengths->begin(), lengths->end(), n) != lengths->end();
 }
 
 std::vector<std::size_t> const* symbol_table_type::key_lengths_ending_in(char const* last, std::size_t n) const

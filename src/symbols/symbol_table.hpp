@@ -30,8 +30,8 @@ public:
     std::vector<std::size_t> const* key_lengths_ending_in(char const* last, std::size_t n) const;
 
     // False when no key is these n characters. Keys without a ":" or "$"
-    // are counted by length and end characters, so most names without one
-    // need no walk of the tree.
+    // are counted by length and end characters, the others by their last
+    // part, so most keys the table lacks need no walk of the tree.
     bool may_hold(char const* key, std::size_t n) const;
 
 private:

@@ -79,8 +79,9 @@ TEST_F(SymbolTableTest, ManyKeysOfOneLastPartAreCountedNotListed)
 
 // may_hold must be true wherever find succeeds. Keys without a separator
 // are told apart by length and end characters: the absent probes below
-// differ from every key present in one of them.
-TEST_F(SymbolTableTest, KeysWithoutSeparatorAreKnownApart)
+// differ from every key present in one of them. Other keys are told apart
+// by their last part and length while those are listed.
+TEST_F(SymbolTableTest, KeysAreKnownApartByWhatIsCounted)
 {
     auto holds = [](std::string const& k) { return symbol_table.may_hold(k.data(), k.size()); };
     auto found = [](std::string const& k) { return symbol_table.find(k) != symbol_table.end(); };
@@ -94,8 +95,15 @@ TEST_F(SymbolTableTest, KeysWithoutSeparatorAreKnownApart)
         if (found(k)) EXPECT_TRUE(holds(k)) << k;
         if (k.find_first_of(":$") == std::string::npos) EXPECT_EQ(found(k), holds(k)) << k;
     }
-    EXPECT_TRUE(holds("::y"));   // separated keys are left to the tree
     EXPECT_FALSE(holds("xy"));
+    EXPECT_FALSE(holds("::y"));    // no key ends in y
+    EXPECT_TRUE(holds("A$x"));     // a key of this length ends in x
+    EXPECT_FALSE(holds("::A::x"));  // none of this length
+    for (int i = 0; i < 9; ++i) symbol_table["::N" + std::to_string(i) + "::v"];
+    EXPECT_TRUE(holds("::v"));     // too many to list: any length may be there
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(holds("::N" + std::to_string(i) + "::v"));
+    symbol_table.erase(std::string("::x"));
+    EXPECT_FALSE(holds("A$x"));
 
     symbol_table.erase(std::string("x"));
     symbol_table.erase(symbol_table.find("int"));
