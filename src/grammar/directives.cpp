@@ -8,6 +8,7 @@ bool detail::leaves_restored_state(flat_action action)
 {
     return action == &beginTypedefResolution || action == &endTypedefResolution;
 }
+
 namespace directive {
 
 directive_gen<detail::rs_policy> const rs = directive_gen<detail::rs_policy>();

@@ -216,6 +216,17 @@ unsigned long lastPartsTurn = 0;
 
 }  // namespace
 
+namespace {
+
+// "$" after a constructor's scope, else what follows the innermost scope.
+void appendScopeSeparator(std::string& prefix, symbolItem const* innermost)
+{
+    if (isConstructorScope(prefix)) prefix += '$';
+    else prefix += scope_separator(innermost ? *innermost : global_scope);
+}
+
+}  // namespace
+
 std::string qualifyName(char const* name)
 {
     if (!name) return scopePrefix(var::scopes);
@@ -241,9 +252,9 @@ std::string qualifyName(char const* name)
         } kept;
         if (kept.scope != innermost || kept.serial != innermost->name_serial || kept.id != innermost->token.id() ||
             kept.category != innermost->category) {
-            kept.text.assign(innermost->name, innermost->name_size);
-            if (isConstructorScope(kept.text)) kept.text += '$';
-            else kept.text += scope_separator(*innermost);
+            kept.text.clear();
+            appendScopePrefix(kept.text, var::scopes);
+            appendScopeSeparator(kept.text, innermost);
             kept.scope = innermost;
             kept.serial = innermost->name_serial;
             kept.id = innermost->token.id();
@@ -258,8 +269,7 @@ std::string qualifyName(char const* name)
     // all of it fits into the string itself.
     if (innermost) p.reserve(innermost->name_size + 2 + nameLength);
     appendScopePrefix(p, var::scopes);
-    if (isConstructorScope(p)) p += '$';
-    else p += scope_separator(innermost ? *innermost : global_scope);
+    appendScopeSeparator(p, innermost);
     p.append(name, nameLength);
     return p;
 }
