@@ -5,6 +5,8 @@
 #include "symbols/types.hpp"
 #include "tokens/annotation.hpp"
 
+#include <cstring>
+
 namespace tarsk {
 
 cpp const cppGrammar = cpp();
@@ -32,14 +34,14 @@ bool sameMaps(Map const& a, Map const& b)
 // parse of the list again would start from new ones.
 struct left_mark {
     explicit left_mark(tarsk::token const& t)
-        : id(t.id()), annotation(t.annotation()), scope(nullptr), type(nullptr), role(0), state(0), index(0),
-          category(0), declarator(0), parameters(0)
+        : id(t.id()), annotation(t.annotation()), tokenId(), scope(nullptr), type(nullptr), role(0), state(0),
+          index(0), category(0), declarator(0), parameters(0)
     {
         tarsk::identifier_annotation const* a = tarsk::identifierAnnotation(t);
         if (!a || !a->item) return;
         item = a->item;
         symbolItem const& e = *item;
-        name = e.name;
+        name.assign(e.name, e.name_size);
         token = e.token;
         tokenId = e.token.id();
         scope = e.scope.get();
@@ -51,12 +53,18 @@ struct left_mark {
         declarator = e.declarator.size();
         parameters = e.parameters.size();
     }
-    bool operator==(left_mark const& o) const
+    // The mark the token would make now is this one.
+    bool holds_for(tarsk::token const& t) const
     {
-        return id == o.id && annotation == o.annotation && item == o.item && name == o.name &&
-               token.same_record(o.token) && tokenId == o.tokenId && scope == o.scope && type == o.type &&
-               role == o.role && state == o.state && index == o.index && category == o.category &&
-               declarator == o.declarator && parameters == o.parameters;
+        if (id != t.id() || annotation != t.annotation()) return false;
+        tarsk::identifier_annotation const* a = tarsk::identifierAnnotation(t);
+        if (!a || !a->item) return !item;
+        symbolItem const& e = *a->item;
+        return item == a->item && name.size() == e.name_size && std::memcmp(name.data(), e.name, e.name_size) == 0 &&
+               token.same_record(e.token) && tokenId == e.token.id() &&
+               scope == e.scope.get() && type == e.type.get() && role == e.role && state == e.state &&
+               index == e.param_index && category == e.category && declarator == e.declarator.size() &&
+               parameters == e.parameters.size();
     }
 
     // Held, so that nothing compared here is freed and its address reused.
@@ -75,7 +83,17 @@ struct left_mark {
 template <typename Map>
 void markTokens(Map const& m, std::vector<left_mark>& marks)
 {
-    for (typename Map::const_iterator i = m.begin(); i != m.end(); ++i) marks.push_back(left_mark(i->second));
+    for (typename Map::const_iterator i = m.begin(); i != m.end(); ++i) marks.emplace_back(i->second);
+}
+
+// The marks the map's tokens make now, from the first one on, are those; yields one past the
+// last mark compared, or null at the first difference.
+template <typename Map>
+left_mark const* marksHold(Map const& m, left_mark const* mark, left_mark const* end)
+{
+    for (typename Map::const_iterator i = m.begin(); i != m.end(); ++i, ++mark)
+        if (mark == end || !mark->holds_for(i->second)) return nullptr;
+    return mark;
 }
 
 // The parameters recorded in the open parameter lists and the entries the
@@ -109,17 +127,17 @@ struct parameter_state : detail::replay_state {
     void take_after() override
     {
         take(after);
+        left.reserve(after.positions.size() + after.names.size());
         markTokens(after.positions, left);
         markTokens(after.names, left);
     }
 
     bool left_holds_now() const
     {
-        std::vector<left_mark> now;
-        now.reserve(left.size());
-        markTokens(after.positions, now);
-        markTokens(after.names, now);
-        return now == left;
+        left_mark const* const end = left.data() + left.size();
+        left_mark const* mark = marksHold(after.positions, left.data(), end);
+        if (mark) mark = marksHold(after.names, mark, end);
+        return mark == end;
     }
 
     bool before_holds_now() const override
