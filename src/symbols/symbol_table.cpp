@@ -99,25 +99,73 @@ void symbol_table_type::count(std::string const& key, bool added)
     }
     std::uint64_t const h = lastPartHash(key.data() + i, key.size() - i);
     if (added) {
-        last_part& part = last_parts[h];
+        if ((last_parts.size() + 1) * 2 > part_slots.size()) {
+            // Twice the room, the parts placed anew.
+            part_slots.assign(part_slots.empty() ? 1024 : part_slots.size() * 2, 0);
+            for (std::size_t k = 0; k < last_parts.size(); ++k)
+                part_slots[find_part(last_parts[k].hash)] = static_cast<std::uint32_t>(k + 1);
+        }
+        std::size_t const slot = find_part(h);
+        if (part_slots[slot] == 0) {
+            last_parts.push_back(last_part{h, 0, std::vector<std::size_t>()});
+            part_slots[slot] = static_cast<std::uint32_t>(last_parts.size());
+        }
+        last_part& part = last_parts[part_slots[slot] - 1];
         bool const complete = part.count == part.lengths.size();
         ++part.count;
         if (complete && part.lengths.size() < listed) part.lengths.push_back(key.size());
         else part.lengths.clear();
         return;
     }
-    std::unordered_map<std::uint64_t, last_part>::iterator it = last_parts.find(h);
-    if (it == last_parts.end()) return;
-    last_part& part = it->second;
+    if (part_slots.empty()) return;
+    std::size_t const slot = find_part(h);
+    if (part_slots[slot] == 0) return;
+    last_part& part = last_parts[part_slots[slot] - 1];
     bool const complete = part.count == part.lengths.size();
     if (--part.count == 0) {
-        last_parts.erase(it);
+        remove_part(slot);
         return;
     }
     if (!complete) return;
     std::vector<std::size_t>::iterator l = std::find(part.lengths.begin(), part.lengths.end(), key.size());
     if (l != part.lengths.end()) part.lengths.erase(l);
     else part.lengths.clear();
+}
+
+std::size_t symbol_table_type::part_slot(std::uint64_t hash) const
+{
+    return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (part_slots.size() - 1);
+}
+
+std::size_t symbol_table_type::find_part(std::uint64_t hash) const
+{
+    std::size_t const mask = part_slots.size() - 1;
+    std::size_t i = part_slot(hash);
+    while (part_slots[i] != 0 && last_parts[part_slots[i] - 1].hash != hash) i = (i + 1) & mask;
+    return i;
+}
+
+void symbol_table_type::remove_part(std::size_t slot)
+{
+    // The last part takes the place of the removed one.
+    std::size_t const place = part_slots[slot] - 1;
+    if (place + 1 != last_parts.size()) {
+        part_slots[find_part(last_parts.back().hash)] = static_cast<std::uint32_t>(place + 1);
+        last_parts[place] = std::move(last_parts.back());
+    }
+    last_parts.pop_back();
+    // Slots after the emptied one move back where their probes allow it.
+    std::size_t const mask = part_slots.size() - 1;
+    std::size_t hole = slot;
+    for (std::size_t i = (slot + 1) & mask; part_slots[i] != 0; i = (i + 1) & mask) {
+        std::size_t const home = part_slot(last_parts[part_slots[i] - 1].hash);
+        // The entry at i may fill the hole when its home does not lie in (hole, i].
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            part_slots[hole] = part_slots[i];
+            hole = i;
+        }
+    }
+    part_slots[hole] = 0;
 }
 
 item_ptr& symbol_table_type::operator[](std::string const& key)
@@ -156,6 +204,7 @@ void symbol_table_type::clear()
 {
     tree_type::clear();
     last_parts.clear();
+    part_slots.clear();
     unseparated_counts.clear();
 }
 
@@ -179,10 +228,12 @@ bool symbol_table_type::may_hold(char const* key, std::size_t n) const
 std::vector<std::size_t> const* symbol_table_type::key_lengths_ending_in(char const* last, std::size_t n) const
 {
     static std::vector<std::size_t> const none;
-    std::unordered_map<std::uint64_t, last_part>::const_iterator it = last_parts.find(lastPartHash(last, n));
-    if (it == last_parts.end()) return &none;
-    if (it->second.count != it->second.lengths.size()) return 0;
-    return &it->second.lengths;
+    if (part_slots.empty()) return &none;
+    std::uint32_t const place = part_slots[find_part(lastPartHash(last, n))];
+    if (place == 0) return &none;
+    last_part const& part = last_parts[place - 1];
+    if (part.count != part.lengths.size()) return 0;
+    return &part.lengths;
 }
 
 item_ptr tableEntry(table_iterator const& position)

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,11 +35,18 @@ public:
 
 private:
     struct last_part {
+        std::uint64_t hash;
         std::size_t count;
         std::vector<std::size_t> lengths;  // all of them while count == lengths.size()
-        last_part() : count(0) {}
     };
-    std::unordered_map<std::uint64_t, last_part> last_parts;
+    // The parts in no order, found by hash through linear probing over
+    // slots holding their place + 1 (0: empty).
+    std::vector<last_part> last_parts;
+    std::vector<std::uint32_t> part_slots;
+    std::size_t part_slot(std::uint64_t hash) const;
+    // The slot that holds the part of the hash, or an empty one.
+    std::size_t find_part(std::uint64_t hash) const;
+    void remove_part(std::size_t slot);
     static std::size_t const unseparated_slots = 4096;
     static std::size_t unseparated_slot(char const* key, std::size_t n);
     std::vector<std::uint32_t> unseparated_counts;
