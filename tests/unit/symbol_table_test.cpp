@@ -77,6 +77,28 @@ TEST_F(SymbolTableTest, ManyKeysOfOneLastPartAreCountedNotListed)
     EXPECT_EQ((lengths{7}), listed("v"));
 }
 
+// Thousands of last parts: the record grows several times and parts are
+// removed from the middle of runs of colliding ones; every part left keeps
+// its length, and every part removed reads as absent.
+TEST_F(SymbolTableTest, LastPartsSurviveGrowthAndRemovals)
+{
+    int const n = 5000;
+    auto key = [](int i) { return "::S::p" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 3), 'q'); };
+    for (int i = 0; i < n; ++i) symbol_table[key(i)];
+    for (int i = 0; i < n; i += 3) symbol_table.erase(key(i));
+    for (int i = 1; i < n; i += 7) symbol_table.erase(key(i));
+    for (int i = 0; i < n; ++i) {
+        std::string const k = key(i);
+        std::string const last = k.substr(5);
+        bool const removed = i % 3 == 0 || i % 7 == 1;
+        EXPECT_EQ(removed ? lengths{} : lengths{k.size()}, listed(last)) << k;
+        EXPECT_EQ(!removed, symbol_table.may_hold(k.data(), k.size())) << k;
+    }
+    // Parts removed come back.
+    for (int i = 0; i < n; i += 3) symbol_table[key(i)];
+    for (int i = 0; i < n; i += 3) EXPECT_EQ((lengths{key(i).size()}), listed(key(i).substr(5))) << key(i);
+}
+
 // may_hold must be true wherever find succeeds. Keys without a separator
 // are told apart by length and end characters: the absent probes below
 // differ from every key present in one of them. Other keys are told apart
