@@ -251,7 +251,9 @@ bool newMethod(table_iterator previous, item_ptr const& entry, tarsk_iterator co
             q->update_name();
             q->set_scope(findEntry(entry->name));
             q->param_index = n;
-            symbol_table.erase(std::string((*o)->name));
+            // Under the same key the new entry simply takes the old one's place.
+            if ((*o)->name_size != q->name_size || std::memcmp((*o)->name, q->name, q->name_size) != 0)
+                symbol_table.erase(std::string((*o)->name));
             symbol_table[q->name] = q;
             *o = q;
         }
