@@ -12,11 +12,11 @@ void defineDeclarations(cpp_rules& r)
     using namespace tarsk::directive;
 
     r.declaration_seq
-        =   r.declaration >> r.declaration_seq_tail
+        =   declaration_list[r.declaration >> r.declaration_seq_tail]
         ;
 
     r.declaration_seq_tail
-        =   repeat[r.declaration]
+        =   declaration_tail[r.declaration]
         ;
 
     r.declaration

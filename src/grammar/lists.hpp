@@ -7,6 +7,11 @@
 // in it. A tail
 //     tail = separator (if end then matchAlways else (element tail)) | matchAlways
 // is parsed as closing_list(separator, end, element).
+//
+// A declaration sequence is parsed as declaration_list[declaration tail],
+// its tail as declaration_tail[declaration]: once an element of the
+// outermost sequence's tail has matched, no parse returns before it, and
+// the tokens before it are let go.
 #ifndef TARSK_GRAMMAR_LISTS_HPP
 #define TARSK_GRAMMAR_LISTS_HPP
 
@@ -36,6 +41,17 @@ bool parse_element(S const& element, scanner_t const& scan, std::ptrdiff_t& leng
     return true;
 }
 
+// Parses the element until it fails, calling after() after each match.
+template <typename S, typename After>
+match_t parse_repeated(S const& element, scanner_t const& scan, After after)
+{
+    std::ptrdiff_t length = 0;
+    unsigned long levels = 0;
+    while (parse_element(element, scan, length, levels)) after();
+    leaveNesting(levels);
+    return scan.create_match(length, sc::nil_t(), scan.first, scan.first);
+}
+
 template <typename S>
 struct repeat_parser : sc::unary<S, sc::parser<repeat_parser<S> > > {
     typedef repeat_parser self_t;
@@ -48,11 +64,7 @@ struct repeat_parser : sc::unary<S, sc::parser<repeat_parser<S> > > {
 
     match_t parse(scanner_t const& scan) const
     {
-        std::ptrdiff_t length = 0;
-        unsigned long levels = 0;
-        while (parse_element(this->subject(), scan, length, levels)) {}
-        leaveNesting(levels);
-        return scan.create_match(length, sc::nil_t(), scan.first, scan.first);
+        return parse_repeated(this->subject(), scan, [] {});
     }
 };
 
@@ -133,6 +145,58 @@ struct closing_list_parser : sc::parser<closing_list_parser<Sep, End, Elem> > {
     typename Elem::embed_t element;
 };
 
+// Declaration sequences being parsed.
+inline unsigned openDeclarationLists = 0;
+
+template <typename S>
+struct declaration_list_parser : sc::unary<S, sc::parser<declaration_list_parser<S> > > {
+    typedef declaration_list_parser self_t;
+    typedef sc::unary<S, sc::parser<self_t> > base_t;
+    template <typename ScannerT>
+    struct result {
+        typedef match_t type;
+    };
+    explicit declaration_list_parser(S const& s) : base_t(s) {}
+
+    match_t parse(scanner_t const& scan) const
+    {
+        struct open_list {
+            open_list() { ++openDeclarationLists; }
+            ~open_list() { --openDeclarationLists; }
+        } const open;
+        return this->subject().parse(scan);
+    }
+};
+
+template <typename S>
+struct declaration_tail_parser : sc::unary<S, sc::parser<declaration_tail_parser<S> > > {
+    typedef declaration_tail_parser self_t;
+    typedef sc::unary<S, sc::parser<self_t> > base_t;
+    template <typename ScannerT>
+    struct result {
+        typedef match_t type;
+    };
+    explicit declaration_tail_parser(S const& s) : base_t(s) {}
+
+    // Only the outermost sequence is open when its tail runs: nothing then
+    // returns to a position before a match.
+    match_t parse(scanner_t const& scan) const
+    {
+        return parse_repeated(this->subject(), scan, [&scan] {
+            if (openDeclarationLists == 1) scan.first.forget_earlier();
+        });
+    }
+};
+
+template <template <typename> class P>
+struct unary_gen {
+    template <typename S>
+    P<S> operator[](sc::parser<S> const& p) const
+    {
+        return P<S>(p.derived());
+    }
+};
+
 struct repeat_gen {
     template <typename S>
     repeat_parser<S> operator[](sc::parser<S> const& p) const
@@ -156,6 +220,17 @@ struct flat_trait<repeat_parser<S> > {
     static flat_info of(repeat_parser<S> const& p) { return flat_attempt(flat_analyse(p.subject())); }
 };
 
+// Both take the steps of what they stand for.
+template <typename S>
+struct flat_trait<declaration_list_parser<S> > {
+    static flat_info of(declaration_list_parser<S> const& p) { return flat_analyse(p.subject()); }
+};
+
+template <typename S>
+struct flat_trait<declaration_tail_parser<S> > {
+    static flat_info of(declaration_tail_parser<S> const& p) { return flat_attempt(flat_analyse(p.subject())); }
+};
+
 template <typename S>
 struct flat_trait<self_list_parser<S> > {
     static flat_info of(self_list_parser<S> const& p) { return flat_failing(flat_analyse(p.subject())); }
@@ -172,6 +247,10 @@ struct flat_trait<closing_list_parser<Sep, End, Elem> > {
 }  // namespace detail
 
 detail::repeat_gen const repeat = detail::repeat_gen();
+detail::unary_gen<detail::declaration_list_parser> const declaration_list =
+    detail::unary_gen<detail::declaration_list_parser>();
+detail::unary_gen<detail::declaration_tail_parser> const declaration_tail =
+    detail::unary_gen<detail::declaration_tail_parser>();
 inline detail::self_list_gen self_list(rule const& r) { return detail::self_list_gen(r); }
 
 template <typename Sep, typename End, typename Elem>

@@ -1,5 +1,7 @@
 #include "tokens/iterator.hpp"
 
+#include <algorithm>
+
 namespace tarsk {
 
 using namespace boost::wave;
@@ -58,7 +60,7 @@ token_stream* token_stream::open(pp_iterator_type const& input)
 }
 
 token_stream::token_stream(pp_iterator_type const& it)
-    : input(it), count(0), first_index(0), finished(false)
+    : input(it), count(0), first_index(0), forgotten(0), finished(false)
 {
     token_id id = input.id();
     if (is_hidden(id) || id == T_MSEXT_ASM) first_index = 1;
@@ -72,6 +74,15 @@ void token_stream::append(token const& t)
     kept = t;
     kept.share_text();
     ++count;
+}
+
+void token_stream::forget_before(std::uint32_t pos)
+{
+    std::uint32_t const block = pos >> block_shift;
+    // The block before pos's stays: an iterator at pos reads the token before it.
+    if (block < 2) return;
+    std::uint32_t const freed = std::min<std::uint32_t>(block - 1, static_cast<std::uint32_t>(blocks.size()));
+    for (; forgotten < freed; ++forgotten) blocks[forgotten].reset();
 }
 
 void token_stream::skip_to_newline()

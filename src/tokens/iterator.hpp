@@ -16,8 +16,9 @@ namespace tarsk {
 
 // The visible tokens of one preprocessed stream, read from the preprocessor
 // as the first iterator advances past the last of them, and kept until the
-// process ends. Reading happens exactly when an advance needs the next
-// token, so preprocessing errors surface where the parse reaches them.
+// process ends or the parser lets go of them. Reading happens exactly when
+// an advance needs the next token, so preprocessing errors surface where
+// the parse reaches them.
 class token_stream {
 public:
     // The stream over a preprocessor iterator that is not at its end.
@@ -33,6 +34,11 @@ public:
     // Reads on to the next visible token and appends it; false at the end
     // of input.
     bool extend();
+
+    // No iterator before pos will be read again: the blocks of tokens that
+    // end a block or more before pos's block are freed. Copies of their
+    // tokens live on.
+    void forget_before(std::uint32_t pos);
 
 private:
     explicit token_stream(pp_iterator_type const& input);
@@ -72,6 +78,7 @@ private:
     std::vector<std::unique_ptr<token[]> > blocks;
     std::uint32_t count;
     std::uint32_t first_index;
+    std::uint32_t forgotten;  // blocks freed, from the first
     bool finished;
 
     friend class tarsk_iterator;
@@ -120,6 +127,12 @@ public:
     tarsk_iterator operator++(int);
 
     bool at_end() const { return (state & end_bit) != 0; }
+
+    // Nothing will read the stream before this position again.
+    void forget_earlier() const
+    {
+        if (!(state & end_bit)) stream->forget_before(index - stream->base());
+    }
 
     // token_slot of the current token's id as the dereference delivers it,
     // read without dereferencing; 0 at the end.

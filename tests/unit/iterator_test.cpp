@@ -212,6 +212,32 @@ TEST(Iterator, PreviousIsTheLastVisibleTokenPassed)
     EXPECT_TRUE(src.last.previous().empty());
 }
 
+// Letting go of what lies before a position keeps the block before it (the
+// token an iterator there passed last), everything after it, and copies of
+// tokens taken from the blocks let go.
+TEST(Iterator, ForgettingEarlierTokensKeepsWhatLiesAheadAndCopies)
+{
+    std::string text;
+    int const n = 20000;
+    for (int i = 0; i < n; ++i) text += "t" + std::to_string(i) + " ";
+    lexed_source src(text.c_str());
+    tarsk::tarsk_iterator it = src.first;
+    tarsk::token const early = *it;
+    tarsk::tarsk_iterator back;
+    for (int i = 0; i < 12000; ++i, ++it)
+        if (i == 4096) back = it;
+    it.forget_earlier();
+    it.forget_earlier();
+    EXPECT_EQ(std::string(early.get_value().c_str()), "t0");
+    EXPECT_EQ(std::string(it.previous().get_value().c_str()), "t11999");
+    // The block before the position's, from its first token on.
+    EXPECT_EQ(std::string(back->get_value().c_str()), "t4096");
+    int i = 12000;
+    for (; !it.at_end(); ++it, ++i) ASSERT_EQ(std::string(it->get_value().c_str()), "t" + std::to_string(i));
+    EXPECT_EQ(i, n);
+    src.last.forget_earlier();
+}
+
 TEST(Iterator, AdvancingAtTheEndCountsOn)
 {
     lexed_source src("a\n");
