@@ -52,15 +52,19 @@ match_t parse_repeated(S const& element, scanner_t const& scan, After after)
     return scan.create_match(length, sc::nil_t(), scan.first, scan.first);
 }
 
-template <typename S>
-struct repeat_parser : sc::unary<S, sc::parser<repeat_parser<S> > > {
-    typedef repeat_parser self_t;
-    typedef sc::unary<S, sc::parser<self_t> > base_t;
+// The frame of the unary parsers below.
+template <typename Derived, typename S>
+struct unary_parser : sc::unary<S, sc::parser<Derived> > {
     template <typename ScannerT>
     struct result {
         typedef match_t type;
     };
-    explicit repeat_parser(S const& s) : base_t(s) {}
+    explicit unary_parser(S const& s) : sc::unary<S, sc::parser<Derived> >(s) {}
+};
+
+template <typename S>
+struct repeat_parser : unary_parser<repeat_parser<S>, S> {
+    explicit repeat_parser(S const& s) : unary_parser<repeat_parser<S>, S>(s) {}
 
     match_t parse(scanner_t const& scan) const
     {
@@ -69,14 +73,8 @@ struct repeat_parser : sc::unary<S, sc::parser<repeat_parser<S> > > {
 };
 
 template <typename S>
-struct self_list_parser : sc::unary<S, sc::parser<self_list_parser<S> > > {
-    typedef self_list_parser self_t;
-    typedef sc::unary<S, sc::parser<self_t> > base_t;
-    template <typename ScannerT>
-    struct result {
-        typedef match_t type;
-    };
-    self_list_parser(S const& s, rule const& r) : base_t(s), self(&r) {}
+struct self_list_parser : unary_parser<self_list_parser<S>, S> {
+    self_list_parser(S const& s, rule const& r) : unary_parser<self_list_parser<S>, S>(s), self(&r) {}
 
     match_t parse(scanner_t const& scan) const
     {
@@ -149,14 +147,8 @@ struct closing_list_parser : sc::parser<closing_list_parser<Sep, End, Elem> > {
 inline unsigned openDeclarationLists = 0;
 
 template <typename S>
-struct declaration_list_parser : sc::unary<S, sc::parser<declaration_list_parser<S> > > {
-    typedef declaration_list_parser self_t;
-    typedef sc::unary<S, sc::parser<self_t> > base_t;
-    template <typename ScannerT>
-    struct result {
-        typedef match_t type;
-    };
-    explicit declaration_list_parser(S const& s) : base_t(s) {}
+struct declaration_list_parser : unary_parser<declaration_list_parser<S>, S> {
+    explicit declaration_list_parser(S const& s) : unary_parser<declaration_list_parser<S>, S>(s) {}
 
     match_t parse(scanner_t const& scan) const
     {
@@ -169,14 +161,8 @@ struct declaration_list_parser : sc::unary<S, sc::parser<declaration_list_parser
 };
 
 template <typename S>
-struct declaration_tail_parser : sc::unary<S, sc::parser<declaration_tail_parser<S> > > {
-    typedef declaration_tail_parser self_t;
-    typedef sc::unary<S, sc::parser<self_t> > base_t;
-    template <typename ScannerT>
-    struct result {
-        typedef match_t type;
-    };
-    explicit declaration_tail_parser(S const& s) : base_t(s) {}
+struct declaration_tail_parser : unary_parser<declaration_tail_parser<S>, S> {
+    explicit declaration_tail_parser(S const& s) : unary_parser<declaration_tail_parser<S>, S>(s) {}
 
     // Only the outermost sequence is open when its tail runs: nothing then
     // returns to a position before a match.
