@@ -25,7 +25,8 @@ public:
 
     // Lengths of the keys that end in a ":" or "$" followed by exactly
     // these n characters, and maybe of a few others: an empty list where
-    // there is no such key, null where there are too many to list.
+    // there is no such key, null where there are too many to list. Valid
+    // while version() stays.
     std::vector<std::size_t> const* key_lengths_ending_in(char const* last, std::size_t n) const;
 
     // False when no key is these n characters. Keys without a ":" or "$"
