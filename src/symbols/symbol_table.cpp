@@ -81,14 +81,21 @@ std::uint64_t lastPartHash(char const* text, std::size_t n)
     return h;
 }
 
+// Where the last part of the key starts: after its last ":" or "$"; 0 without one.
+std::size_t lastPartStart(char const* key, std::size_t n)
+{
+    std::size_t i = n;
+    while (i > 0 && key[i - 1] != ':' && key[i - 1] != '$') --i;
+    return i;
+}
+
 }  // namespace
 
 void symbol_table_type::count(std::string const& key, bool added)
 {
     // Lengths are listed up to this many keys per last part.
     std::size_t const listed = 8;
-    std::size_t i = key.size();
-    while (i > 0 && key[i - 1] != ':' && key[i - 1] != '$') --i;
+    std::size_t const i = lastPartStart(key.data(), key.size());
     if (i == 0) {
         if (key.empty()) return;
         if (unseparated_counts.empty()) unseparated_counts.assign(unseparated_slots, 0);
@@ -218,8 +225,7 @@ std::size_t symbol_table_type::unseparated_slot(char const* key, std::size_t n)
 bool symbol_table_type::may_hold(char const* key, std::size_t n) const
 {
     if (n == 0) return false;
-    std::size_t i = n;
-    while (i > 0 && key[i - 1] != ':' && key[i - 1] != '$') --i;
+    std::size_t const i = lastPartStart(key, n);
     if (i == 0) return !unseparated_counts.empty() && unseparated_counts[unseparated_slot(key, n)] != 0;
     std::vector<std::size_t> const* lengths = key_lengths_ending_in(key + i, n - i);
     return !lengths || std::find(lengths->begin(), lengths->end(), n) != lengths->end();
